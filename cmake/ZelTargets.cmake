@@ -1,0 +1,38 @@
+# Warnings as errors for our own code only (system headers are included as SYSTEM).
+set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# zel_library(name SOURCES ... DEPS ...): a static library of our own code.
+function(zel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+if(NOT TARGET zel_threaded_tests)
+  add_custom_target(zel_threaded_tests)
+endif()
+
+# zel_test(name [THREADED] SOURCES ... DEPS ...): a GoogleTest executable whose cases ctest lists
+# one by one. THREADED tests also run in the thread-sanitizer build (label "threaded"); in that
+# build the others are not defined at all.
+function(zel_test name)
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS" ${ARGN})
+  if(ZEL_THREADED_TESTS_ONLY AND NOT ARG_THREADED)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(labels unit)
+  if(ARG_THREADED)
+    set(labels threaded)
+    add_dependencies(zel_threaded_tests ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;ZEL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()

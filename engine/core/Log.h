@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace Engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+// The engine's log: stderr, an optional log file, and callbacks that may be called from any
+// thread (each sink runs under the log's lock, so callbacks must not log themselves).
+class Log {
+ public:
+  using Callback = std::function<void(LogLevel level, const std::string& message,
+                                      const std::string& stackTrace)>;
+
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message, bool withStackTrace);
+
+  template <class... A>
+  static void InfoF(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void WarningF(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void ErrorF(fmt::format_string<A...> f, A&&... a) {
+    Error(fmt::format(f, std::forward<A>(a)...));
+  }
+
+  static uint64_t AddCallback(Callback cb);
+  static void RemoveCallback(uint64_t id);
+  // Warnings and errors carry a stack trace unless turned off; information lines never do.
+  static void SetStackTraces(bool enabled);
+  static void SetStderr(bool enabled);
+  static void SetMinimumStderrLevel(LogLevel level);
+  // Appends every line to this file (empty path closes it).
+  static void SetFile(const std::string& path);
+  static std::string CurrentStackTrace(int skip = 2);
+};
+
+}  // namespace Engine

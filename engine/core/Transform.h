@@ -1,0 +1,97 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent, and the tree of
+// children. Axes: +x right, +y up, +z forward; Euler angles in degrees, applied z, x, then y.
+class Transform {
+ public:
+  explicit Transform(SceneObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject* GetSceneObject() const { return owner_; }
+
+  // Local values.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  // World values.
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  const glm::mat4& LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+  glm::vec3 TransformVector(const glm::vec3& v) const;
+
+  void Translate(const glm::vec3& delta, bool worldSpace = false);
+  void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  Transform* Root();
+  // worldPositionStays: keep the world pose (true) or keep the local values (false).
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+  // A descendant by path of names separated by '/', e.g. "Body/Leg_L".
+  Transform* Find(std::string_view path) const;
+
+  // Bumped whenever this transform or an ancestor moves; physics uses it to follow.
+  uint64_t Version() const;
+
+  static glm::quat Euler(const glm::vec3& degrees);
+  static glm::vec3 ToEuler(const glm::quat& q);
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void MarkDirty();
+  void DetachFromParent();
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  mutable glm::mat4 world_{1};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+  std::string tag;
+  void OnCreate() override { calls.push_back(tag + ".create"); }
+  void OnEnable() override { calls.push_back(tag + ".enable"); }
+  void OnStart() override { calls.push_back(tag + ".start"); }
+  void OnPhysicsStep() override { calls.push_back(tag + ".physics"); }
+  void OnFrame() override { calls.push_back(tag + ".frame"); }
+  void OnLateFrame() override { calls.push_back(tag + ".late"); }
+  void OnDisable() override { calls.push_back(tag + ".disable"); }
+  void OnDestroy() override { calls.push_back(tag + ".destroy"); }
+};
+struct Early : Recorder {
+  static constexpr int kExecutionOrder = -1000;
+};
+struct Earliest : Recorder {
+  static constexpr int kExecutionOrder = -9999;
+};
+
+struct Waiter : Component {
+  int stage = 0;
+  Routine Run() {
+    stage = 1;
+    co_await WaitSeconds(1.0);
+    stage = 2;
+    co_await WaitRealSeconds(0.5);
+    stage = 3;
+    co_await NextFrame();
+    stage = 4;
+  }
+};
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineLoop::Get().Reset();
+    calls.clear();
+  }
+  void TearDown() override { EngineLoop::Get().Reset(); }
+};
+}  // namespace
+
+TEST_F(CoreTest, FrameOrderFollowsPhasesAndPriorities) {
+  SceneObject* o = SceneObject::Create("o");
+  World::Get().BeginBatch();
+  o->AddComponent<Recorder>()->tag = "plain";
+  o->AddComponent<Early>()->tag = "manager";
+  o->AddComponent<Earliest>()->tag = "canvas";
+  World::Get().EndBatch();
+  EngineLoop::Get().RunFrame();  // 1/60 s: no physics step is owed yet
+  std::vector<std::string> expected = {
+      "canvas.create", "canvas.enable", "manager.create", "manager.enable", "plain.create",
+      "plain.enable",  "canvas.start",  "manager.start",  "plain.start",    "canvas.frame",
+      "manager.frame", "plain.frame",   "canvas.late",    "manager.late",   "plain.late"};
+  EXPECT_EQ(calls, expected);
+  calls.clear();
+  EngineLoop::Get().RunFrame();  // 2/60 s: one 0.02 s step is owed
+  expected = {"canvas.physics", "manager.physics", "plain.physics", "canvas.frame", "manager.frame",
+              "plain.frame",    "canvas.late",     "manager.late",  "plain.late"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(CoreTest, DestroyTakesEffectAtEndOfFrameAndTakesChildren) {
+  SceneObject* parent = SceneObject::Create("parent");
+  SceneObject* child = SceneObject::Create("child", parent);
+  child->AddComponent<Recorder>()->tag = "child";
+  Ref<SceneObject> childRef(child);
+  World::Get().Destroy(parent);
+  EXPECT_TRUE(childRef);
+  EngineLoop::Get().RunFrame();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(calls.back(), "child.destroy");
+}
+
+TEST_F(CoreTest, RoutineWaitsGameAndRealTimeAndStopsWithItsObject) {
+  SceneObject* o = SceneObject::Create("o");
+  auto* w = o->AddComponent<Waiter>();
+  w->StartRoutine(w->Run());
+  EXPECT_EQ(w->stage, 1);
+  Time::SetTimeScale(0);
+  EngineLoop::Get().RunFrames(120);
+  EXPECT_EQ(w->stage, 1);  // game time is frozen
+  Time::SetTimeScale(1);
+  EngineLoop::Get().RunFrames(61);
+  EXPECT_EQ(w->stage, 2);
+  EngineLoop::Get().RunFrames(25);
+  EXPECT_EQ(w->stage, 2);  // half a real second is 30 frames
+  EngineLoop::Get().RunUntil([&] { return w->stage == 3; }, 10);
+  EXPECT_EQ(w->stage, 3);
+  o->SetActive(false);
+  EngineLoop::Get().RunFrames(5);
+  EXPECT_EQ(w->stage, 3);  // the routine died with its object
+  EXPECT_EQ(Routines::Count(), 0u);
+}
