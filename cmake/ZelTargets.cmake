@@ -36,3 +36,13 @@ function(zel_test name)
     PROPERTIES LABELS "${labels}"
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;ZEL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
+
+# zel_bench(name SOURCES ... DEPS ...): a Google Benchmark executable (never run by ctest).
+function(zel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
