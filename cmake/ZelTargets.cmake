@@ -1,5 +1,8 @@
 # Warnings as errors for our own code only (system headers are included as SYSTEM).
-set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# maybe-uninitialized is off: GCC 12 reports false positives in std::regex and std::function
+# under the sanitizers.
+set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+  -Wno-maybe-uninitialized)
 
 # zel_library(name SOURCES ... DEPS ...): a static library of our own code.
 function(zel_library name)
