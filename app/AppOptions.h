@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/RunOptions.h"
+
+namespace App {
+
+// Parses the command line into the run's options. Returns an exit code when the program should
+// stop at once (--help, --version, a bad flag), or -1 to go on.
+int ParseOptions(int argc, char** argv, Engine::RunOptions& out);
+
+}  // namespace App
