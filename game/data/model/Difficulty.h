@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/reflect/FieldVisitor.h"
+#include "game/data/model/Curve.h"
+
+namespace Zel::Model {
+
+// Track generation: how hard a level gets and how long it is.
+struct Difficulty {
+  int32_t numberOfLevels = 10;
+  // Highest difficulty of a level, read at (level mod numberOfLevels) / numberOfLevels.
+  Curve curveAllLevels;
+  // Difficulty along a level, read at (i + 1) / count for the i-th section.
+  Curve curveEachLevel;
+  // Number of road sections, read at the level number.
+  Curve levelLength;
+  ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength)
+};
+
+}  // namespace Zel::Model

@@ -1,0 +1,46 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/reflect/FieldVisitor.h"
+#include "game/data/model/ForceVelocity.h"
+
+namespace Zel::Model {
+
+// Race tuning of the runner and the track pieces.
+struct Gameplay {
+  struct Character {
+    struct Movement {
+      float touchHoldDuration = 0.1f;
+      float walkingAcceleration = 5;
+      float walkingSpeed = 5;
+      float botWalkingSpeed = 5;
+      float botDrag = 0;
+      float walkingAngleExtraSpeed = 0;
+      ForceVelocity jump;
+      ZEL_RECORD(Movement, touchHoldDuration, walkingAcceleration, walkingSpeed, botWalkingSpeed,
+                 botDrag, walkingAngleExtraSpeed, jump)
+    };
+    struct Parachute {
+      float minVelocityY = -4;
+      glm::vec3 force{0, 10, 0};
+      ZEL_RECORD(Parachute, minVelocityY, force)
+    };
+    Movement movement;
+    Parachute parachute;
+    ZEL_RECORD(Character, movement, parachute)
+  };
+  struct WaterPipe {
+    float magnetDuration = 0.5f;
+    glm::vec3 releaseSpeed{0, 2, 10};
+    float rotationVelocity = 0;
+    ZEL_RECORD(WaterPipe, magnetDuration, releaseSpeed, rotationVelocity)
+  };
+
+  Character character;
+  ForceVelocity booster;
+  ForceVelocity spring;
+  WaterPipe waterPipe;
+  ZEL_RECORD(Gameplay, character, booster, spring, waterPipe)
+};
+
+}  // namespace Zel::Model
