@@ -1,0 +1,257 @@
+#include "engine/assets/AssetStore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+
+namespace {
+
+struct Key {
+  std::type_index type;
+  std::string path;
+  bool operator<(const Key& o) const { return type != o.type ? type < o.type : path < o.path; }
+};
+
+struct State {
+  std::map<Key, std::shared_ptr<void>, std::less<>> cache;
+  fs::path overrideRoot;
+  fs::path foundRoot;
+  std::string foundFor;  // the assetsDir/env the found root was computed from
+  bool found = false;
+  std::vector<fs::path> extraRoots;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+fs::path FindRootFromEnvironment() {
+  std::error_code ec;
+  const std::string& dir = RunOptions::Current().assetsDir;
+  if (!dir.empty()) {
+    fs::path p(dir);
+    if (fs::is_directory(p / "assets", ec)) return p / "assets";
+    return p;
+  }
+  if (const char* env = std::getenv("ZEL_ASSETS"); env && *env) return fs::path(env);
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
+    if (fs::is_directory(d / "assets", ec)) return d / "assets";
+    if (d == d.parent_path()) break;
+  }
+  return {};
+}
+
+// Asset paths are relative names inside the root: nothing may climb out of it.
+bool SafeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool ReadAll(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = std::move(ss).str();
+  return !in.bad();
+}
+
+std::vector<fs::path> AllRoots() {
+  std::vector<fs::path> roots;
+  fs::path main = AssetStore::Root();
+  if (!main.empty()) roots.push_back(main);
+  for (auto& r : S().extraRoots) roots.push_back(r);
+  return roots;
+}
+
+}  // namespace
+
+std::recursive_mutex& AssetStore::Mutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+fs::path AssetStore::Root() {
+  std::lock_guard lock(Mutex());
+  State& s = S();
+  if (!s.overrideRoot.empty()) return s.overrideRoot;
+  // Recomputed when the run's flags change (the executable sets them after start-up).
+  const char* env = std::getenv("ZEL_ASSETS");
+  std::string basis = RunOptions::Current().assetsDir + '\n' + (env ? env : "");
+  if (!s.found || s.foundFor != basis) {
+    s.foundRoot = FindRootFromEnvironment();
+    s.foundFor = basis;
+    s.found = true;
+  }
+  return s.foundRoot;
+}
+
+void AssetStore::SetRoot(const fs::path& root) {
+  std::lock_guard lock(Mutex());
+  S().overrideRoot = root;
+  S().cache.clear();
+}
+
+void AssetStore::AddSearchRoot(const fs::path& root) {
+  std::lock_guard lock(Mutex());
+  auto& r = S().extraRoots;
+  if (std::find(r.begin(), r.end(), root) == r.end()) r.push_back(root);
+}
+
+void AssetStore::RemoveSearchRoot(const fs::path& root) {
+  std::lock_guard lock(Mutex());
+  auto& r = S().extraRoots;
+  r.erase(std::remove(r.begin(), r.end(), root), r.end());
+}
+
+std::shared_ptr<void> AssetStore::Cached(std::type_index type, std::string_view path) {
+  auto& cache = S().cache;
+  auto it = cache.find(Key{type, std::string(path)});
+  return it == cache.end() ? nullptr : it->second;
+}
+
+void AssetStore::Store(std::type_index type, std::string_view path, std::shared_ptr<void> asset) {
+  S().cache[Key{type, std::string(path)}] = std::move(asset);
+}
+
+bool AssetStore::Find(std::string_view path, const std::vector<std::string>& extensions,
+                      AssetFile& out, bool read) {
+  if (!SafeRelative(path)) {
+    Log::WarningF("Asset path refused: '{}'", path);
+    return false;
+  }
+  std::error_code ec;
+  for (const fs::path& root : AllRoots()) {
+    for (const std::string& ext : extensions) {
+      // The path may already carry the extension.
+      fs::path file =
+          EndsWith(path, ext) ? root / std::string(path) : root / (std::string(path) + ext);
+      if (!fs::is_regular_file(file, ec)) continue;
+      out.path = std::string(path);
+      out.file = file;
+      out.extension = ext;
+      if (read && !ReadAll(file, out.bytes)) {
+        Log::ErrorF("Can't read asset file {}", file.string());
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void AssetStore::ReportBad(const AssetFile& file, const std::string& error) {
+  Log::ErrorF("Bad asset {}: {}", file.file.string(), error);
+}
+
+std::vector<std::string> AssetStore::List(std::string_view folder, bool recursive,
+                                          const std::vector<std::string>& extensions) {
+  std::lock_guard lock(Mutex());
+  std::set<std::string> out;
+  std::string base(folder);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!base.empty() && !SafeRelative(base)) return {};
+  auto consider = [&](const fs::path& root, const fs::directory_entry& e) {
+    if (!e.is_regular_file()) return;
+    std::string rel = e.path().lexically_relative(root).generic_string();
+    std::string chosen;
+    if (extensions.empty()) {
+      // No filter: strip everything after the first dot of the file name ("a.mat.json" -> "a").
+      std::string name = e.path().filename().string();
+      size_t dot = name.find('.');
+      chosen = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    } else {
+      for (const std::string& ext : extensions)
+        if (EndsWith(rel, ext) && ext.size() > chosen.size()) chosen = ext;
+      if (chosen.empty()) return;
+    }
+    out.insert(rel.substr(0, rel.size() - chosen.size()));
+  };
+  for (const fs::path& root : AllRoots()) {
+    std::error_code ec;
+    fs::path dir = base.empty() ? root : root / base;
+    if (!fs::is_directory(dir, ec)) continue;
+    if (recursive) {
+      for (auto it = fs::recursive_directory_iterator(dir, ec);
+           !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        consider(root, *it);
+    } else {
+      for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+           it.increment(ec))
+        consider(root, *it);
+    }
+  }
+  return {out.begin(), out.end()};
+}
+
+size_t AssetStore::ReleaseUnused() {
+  std::lock_guard lock(Mutex());
+  auto& cache = S().cache;
+  size_t released = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second.use_count() == 1) {
+        it = cache.erase(it);
+        ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return released;
+}
+
+void AssetStore::Clear() {
+  std::lock_guard lock(Mutex());
+  S().cache.clear();
+}
+
+size_t AssetStore::CachedCount() {
+  std::lock_guard lock(Mutex());
+  return S().cache.size();
+}
+
+std::string AssetStore::AssetPathOf(const fs::path& file) {
+  std::lock_guard lock(Mutex());
+  for (const fs::path& root : AllRoots()) {
+    fs::path rel = file.lexically_relative(root);
+    std::string s = rel.generic_string();
+    if (s.empty() || s.rfind("..", 0) == 0) continue;
+    std::string name = rel.filename().string();
+    size_t dot = name.find('.');
+    if (dot != std::string::npos && dot > 0) s.resize(s.size() - (name.size() - dot));
+    return s;
+  }
+  return {};
+}
+
+}  // namespace Engine

@@ -1,0 +1,85 @@
+#include "engine/assets/AudioClip.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace Engine {
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::string& error) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    error = "oversized sound";
+    return nullptr;
+  }
+  // SDL reads every common WAVE encoding and converts; it needs no SDL_Init for this.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->channels = spec.channels;
+  clip->frequency = spec.freq;
+  SDL_AudioCVT cvt;
+  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                spec.channels, spec.freq);
+  if (built < 0) {
+    error = SDL_GetError();
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
+  if (built == 0) {
+    clip->samples.resize(length / 2);
+    SDL_memcpy(clip->samples.data(), buffer, clip->samples.size() * 2);
+  } else {
+    std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
+    SDL_memcpy(work.data(), buffer, length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      error = SDL_GetError();
+      SDL_FreeWAV(buffer);
+      return nullptr;
+    }
+    clip->samples.resize(static_cast<size_t>(cvt.len_cvt) / 2);
+    SDL_memcpy(clip->samples.data(), work.data(), clip->samples.size() * 2);
+  }
+  SDL_FreeWAV(buffer);
+  // A partial trailing frame is dropped so channels stay aligned.
+  clip->samples.resize(clip->FrameCount() * clip->channels);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, std::string& error) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    error = "oversized sound";
+    return nullptr;
+  }
+  int channels = 0, rate = 0;
+  short* out = nullptr;
+  int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &channels, &rate, &out);
+  if (frames < 0 || !out || channels <= 0) {
+    std::free(out);
+    error = "cannot decode Ogg Vorbis data";
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->channels = channels;
+  clip->frequency = rate;
+  clip->samples.assign(out, out + static_cast<size_t>(frames) * channels);
+  std::free(out);
+  return clip;
+}
+
+}  // namespace Engine

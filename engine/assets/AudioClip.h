@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Decoded sound: 16-bit signed samples, channels interleaved.
+struct AudioClip {
+  std::string name;  // the asset path
+  int channels = 1;
+  int frequency = 44100;
+  std::vector<int16_t> samples;
+
+  size_t FrameCount() const { return channels > 0 ? samples.size() / channels : 0; }
+  float Length() const {
+    return frequency > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(frequency) : 0;
+  }
+  // Bumped when samples change at run time (generated clips), so audio re-uploads.
+  uint64_t version = 0;
+
+  // RIFF WAVE (PCM, float, ADPCM and the other formats SDL reads) and Ogg Vorbis.
+  static std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string& error);
+  static std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, std::string& error);
+};
+
+}  // namespace Engine
