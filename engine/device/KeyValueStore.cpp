@@ -1,0 +1,221 @@
+#include "engine/device/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+
+namespace Engine {
+
+namespace {
+std::mutex mainMutex;
+std::unique_ptr<KeyValueStore> mainStore;
+
+// Statements are reset as soon as a call is done, so no read keeps a lock on the file.
+struct StatementReset {
+  sqlite3_stmt* s;
+  ~StatementReset() {
+    if (s) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  }
+};
+
+void BindKey(sqlite3_stmt* s, std::string_view key) {
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+  persistent_ = OpenAt(path);
+  const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+  if (!persistent_ && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+    // A damaged file would fail every run; keep it aside for inspection and start afresh.
+    const std::string aside = path + ".damaged";
+    OpenAt(":memory:");
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+      std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+      std::remove((path + "-shm").c_str());
+      Log::Error("Key-value store: " + path + " was damaged; moved to " + aside);
+      persistent_ = OpenAt(path);
+    }
+  }
+  if (!persistent_) {
+    Log::Error("Key-value store: can't open " + path + "; settings are kept for this run only");
+    if (!OpenAt(":memory:")) Log::Error("Key-value store: no store at all");
+  }
+}
+
+KeyValueStore::~KeyValueStore() {
+  for (sqlite3_stmt* s : {upsert_, select_, exists_, delete_}) sqlite3_finalize(s);
+  if (db_) sqlite3_close(db_);
+}
+
+bool KeyValueStore::OpenAt(const std::string& path) {
+  for (sqlite3_stmt*& s :
+       {std::ref(upsert_), std::ref(select_), std::ref(exists_), std::ref(delete_)}) {
+    sqlite3_finalize(s);
+    s = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    if (db_) Fail("open");
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // WAL and NORMAL are per connection: set them every time the file is opened.
+  const char* setup =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=NORMAL;"
+      "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+      "value) WITHOUT ROWID;";
+  char* message = nullptr;
+  if (sqlite3_exec(db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+    Log::Error(std::string("Key-value store: ") + (message ? message : "setup failed"));
+    sqlite3_free(message);
+    return false;
+  }
+  auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  if (!prepare("INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               &upsert_) ||
+      !prepare("SELECT type, value FROM entries WHERE key = ?1", &select_) ||
+      !prepare("SELECT 1 FROM entries WHERE key = ?1", &exists_) ||
+      !prepare("DELETE FROM entries WHERE key = ?1", &delete_)) {
+    Fail("prepare");
+    return false;
+  }
+  return true;
+}
+
+void KeyValueStore::Fail(const char* what) const {
+  Log::Error(std::string("Key-value store: ") + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+bool KeyValueStore::Put(std::string_view key, Type type, const void* value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!upsert_) return false;
+  StatementReset reset{upsert_};
+  BindKey(upsert_, key);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+  switch (type) {
+    case Type::String: {
+      auto* v = static_cast<const std::string_view*>(value);
+      sqlite3_bind_text(upsert_, 3, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case Type::Int:
+      sqlite3_bind_int(upsert_, 3, *static_cast<const int*>(value));
+      break;
+    case Type::Float:
+      sqlite3_bind_double(upsert_, 3, *static_cast<const float*>(value));
+      break;
+  }
+  if (sqlite3_step(upsert_) != SQLITE_DONE) {
+    Fail("write");
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  return Put(key, Type::String, &value);
+}
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  return Put(key, Type::Int, &value);
+}
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+  // SQLite turns NaN into NULL, which would read back as a different number later.
+  if (std::isnan(value)) {
+    Log::Error("Key-value store: refused to store NaN under " + std::string(key));
+    return false;
+  }
+  return Put(key, Type::Float, &value);
+}
+
+// Caller holds the lock; the row is current until the statement is reset.
+sqlite3_stmt* KeyValueStore::ReadRow(std::string_view key, Type type) const {
+  if (!select_) return nullptr;
+  BindKey(select_, key);
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW && sqlite3_column_int(select_, 0) == static_cast<int>(type)) return select_;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("read");
+  return nullptr;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StatementReset reset{select_};
+  sqlite3_stmt* row = ReadRow(key, Type::String);
+  if (!row) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)))
+              : std::string();
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StatementReset reset{select_};
+  sqlite3_stmt* row = ReadRow(key, Type::Int);
+  return row ? sqlite3_column_int(row, 1) : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StatementReset reset{select_};
+  sqlite3_stmt* row = ReadRow(key, Type::Float);
+  return row ? static_cast<float>(sqlite3_column_double(row, 1)) : defaultValue;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!exists_) return false;
+  StatementReset reset{exists_};
+  BindKey(exists_, key);
+  return sqlite3_step(exists_) == SQLITE_ROW;
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!delete_) return false;
+  StatementReset reset{delete_};
+  BindKey(delete_, key);
+  if (sqlite3_step(delete_) != SQLITE_DONE) {
+    Fail("delete");
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::DeleteAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!db_) return false;
+  if (sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Fail("delete all");
+    return false;
+  }
+  return true;
+}
+
+KeyValueStore& KeyValueStore::Main() {
+  std::lock_guard<std::mutex> lock(mainMutex);
+  if (!mainStore)
+    mainStore = std::make_unique<KeyValueStore>(Application::DataPath() + "/" + kFileName);
+  return *mainStore;
+}
+
+void KeyValueStore::CloseMain() {
+  std::lock_guard<std::mutex> lock(mainMutex);
+  mainStore.reset();
+}
+
+}  // namespace Engine
