@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/ForEachMacro.h"
@@ -12,13 +15,20 @@ class Object;
 struct FieldType {
   void (*read)(void* field, const nlohmann::json& j);
   void (*write)(const void* field, nlohmann::json& j);
+  // Plain assignment, so cloning keeps shared values (materials) shared; none when the type
+  // cannot be assigned (cloning then goes through JSON).
+  void (*copy)(void* dst, const void* src) = nullptr;
 };
 
 template <class T>
 const FieldType& FieldTypeOf() {
+  using CopyFn = void (*)(void*, const void*);
+  CopyFn copy = nullptr;
+  if constexpr (std::is_copy_assignable_v<T>)
+    copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
   static const FieldType type{
       [](void* f, const nlohmann::json& j) { j.get_to(*static_cast<T*>(f)); },
-      [](const void* f, nlohmann::json& j) { j = *static_cast<const T*>(f); }};
+      [](const void* f, nlohmann::json& j) { j = *static_cast<const T*>(f); }, copy};
   return type;
 }
 
@@ -79,25 +89,25 @@ void RequireObject(const nlohmann::json& j, const char* type);
 
 // Inside a plain record: its field list. Gives JSON reading (members missing in the text keep
 // their current values, unknown members are ignored, a wrong type throws) and writing.
-#define ZEL_RECORD(Type, ...)                                                        \
-  template <class V>                                                                 \
-  void VisitRecord(V&& v) {                                                          \
-    ZEL_FOR_EACH(ZEL_VISIT_RECORD_FIELD, v, __VA_ARGS__)                             \
-  }                                                                                  \
-  friend void to_json(nlohmann::json& j, const Type& t) {                            \
-    j = nlohmann::json::object();                                                    \
-    ::Engine::detail::RecordWriter w{j};                                             \
-    const_cast<Type&>(t).VisitRecord(w);                                             \
-  }                                                                                  \
-  friend void from_json(const nlohmann::json& j, Type& t) {                          \
-    ::Engine::detail::RequireObject(j, #Type);                                       \
-    ::Engine::detail::RecordReader r{j};                                             \
-    t.VisitRecord(r);                                                                \
+#define ZEL_RECORD(Type, ...)                               \
+  template <class V>                                        \
+  void VisitRecord(V&& v) {                                 \
+    ZEL_FOR_EACH(ZEL_VISIT_RECORD_FIELD, v, __VA_ARGS__)    \
+  }                                                         \
+  friend void to_json(nlohmann::json& j, const Type& t) {   \
+    j = nlohmann::json::object();                           \
+    ::Engine::detail::RecordWriter w{j};                    \
+    const_cast<Type&>(t).VisitRecord(w);                    \
+  }                                                         \
+  friend void from_json(const nlohmann::json& j, Type& t) { \
+    ::Engine::detail::RequireObject(j, #Type);              \
+    ::Engine::detail::RecordReader r{j};                    \
+    t.VisitRecord(r);                                       \
   }
 
 // Inside a component: its field list, after the fields of its base class.
-#define ZEL_FIELDS(BaseType, ...)                                \
-  void VisitFields(::Engine::FieldVisitor& v) override {         \
-    BaseType::VisitFields(v);                                    \
-    ZEL_FOR_EACH(ZEL_VISIT_COMPONENT_FIELD, v, __VA_ARGS__)      \
+#define ZEL_FIELDS(BaseType, ...)                           \
+  void VisitFields(::Engine::FieldVisitor& v) override {    \
+    BaseType::VisitFields(v);                               \
+    ZEL_FOR_EACH(ZEL_VISIT_COMPONENT_FIELD, v, __VA_ARGS__) \
   }
