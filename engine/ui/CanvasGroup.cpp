@@ -1,0 +1,21 @@
+#include "engine/ui/CanvasGroup.h"
+
+namespace Engine {
+
+CanvasGroup::State CanvasGroup::Resolve(const SceneObject* o) {
+  State s;
+  for (; o; o = o->Parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (!g->Enabled()) continue;
+      s.alpha *= g->alpha;
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) break;
+  }
+  return s;
+}
+
+}  // namespace Engine

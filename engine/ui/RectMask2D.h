@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace Engine::UI {
+
+// Clips every graphic on this object and below it to this rectangle (the rectangle's bounds in
+// the canvas's space), for drawing and for rays. Nested masks intersect.
+class RectMask2D : public Component {
+ public:
+};
+
+}  // namespace Engine::UI
