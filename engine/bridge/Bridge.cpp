@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bridge/BridgeReceiver.h"
+#include "engine/bridge/JavaClass.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
@@ -41,8 +42,12 @@ State& S() {
   return s;
 }
 
+std::string DataFolderLocked(State& s) {
+  return s.folderSet ? s.folder : RunOptions::Current().dataDir;
+}
+
 std::string LogPathLocked(State& s) {
-  std::string dir = s.folderSet ? s.folder : RunOptions::Current().dataDir;
+  std::string dir = DataFolderLocked(s);
   if (dir.empty()) return {};
   return (std::filesystem::path(dir) / "sim" / "calls.jsonl").string();
 }
@@ -183,6 +188,15 @@ void Bridge::SetDataFolder(const std::string& folder) {
 std::string Bridge::CallLogPath() {
   std::lock_guard<std::mutex> lock(S().logMutex);
   return LogPathLocked(S());
+}
+
+std::string Bridge::DataFolder() {
+  std::lock_guard<std::mutex> lock(S().logMutex);
+  return DataFolderLocked(S());
+}
+
+JavaObject Bridge::CurrentActivity() {
+  return JavaClass(kActivityClass).GetStatic<JavaObject>("currentActivity");
 }
 
 uint64_t Bridge::AddListener(Listener listener) {

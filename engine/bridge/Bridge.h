@@ -6,6 +6,7 @@
 
 #include "engine/bridge/CallRecord.h"
 #include "engine/bridge/JavaClassImpl.h"
+#include "engine/bridge/JavaObject.h"
 #include "engine/bridge/JavaValue.h"
 
 namespace Engine {
@@ -33,6 +34,13 @@ class Bridge {
   // The call log's folder; the log goes to folder/sim/calls.jsonl. Empty: the run's --data-dir.
   static void SetDataFolder(const std::string& folder);
   static std::string CallLogPath();
+  // The data folder the call log and the far side's files live under (empty when none is known).
+  static std::string DataFolder();
+
+  // The game's activity on the Java side (getSystemService, startActivity, ...), as the engine's
+  // player class publishes it.
+  static constexpr const char* kActivityClass = "com.zel.engine.GameActivity";
+  static JavaObject CurrentActivity();
 
   // Observers of every crossing (tests, the sim's own bookkeeping); called on the calling thread.
   using Listener = std::function<void(const CallRecord&)>;

@@ -1,0 +1,36 @@
+#include "sim/Phone.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
+#include "sim/SimScheduler.h"
+#include "sim/android/AndroidDevice.h"
+#include "sim/morvel/MorvelSdk.h"
+
+namespace Sim {
+
+void Phone::InstallFromRunOptions() {
+  const auto& run = Engine::RunOptions::Current();
+  SimSettings settings;
+  if (!run.simFile.empty()) {
+    std::string error = SimSettings::Load(run.simFile, settings);
+    if (!error.empty()) {
+      Engine::Log::Error("[Sim] Can't read the sim settings " + run.simFile + ": " + error);
+      settings = SimSettings();
+    } else {
+      Engine::Log::Info("[Sim] Settings from " + run.simFile);
+    }
+  }
+  if (run.seedGiven) settings.seed = run.seed;
+  if (run.analyticsDebug) settings.analyticsDebug = true;
+  Install(settings);
+}
+
+void Phone::Install(const SimSettings& settings) {
+  SimScheduler::Get().Clear();
+  SimScheduler::Get().Attach();
+  AndroidDevice::Get().ResetRecords();
+  AndroidDevice::Get().Install(settings.device);
+  MorvelSdk::Get().Install(settings);
+}
+
+}  // namespace Sim

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "sim/SimSettings.h"
+
+namespace Sim {
+
+// The whole stand-in phone: the Android classes and the publisher's SDK behind the bridge, and
+// the clock their answers wait on.
+class Phone {
+ public:
+  // For the app, before the first scene loads: settings from --sim FILE (a bad file is logged and
+  // the defaults are used), the run's --seed and --analytics-debug applied, then Install.
+  static void InstallFromRunOptions();
+  // Registers every class with these settings and forgets everything the phone did before
+  // (pending answers, loaded ads, sign-in, recorded calls). Tests call it in their set-up, after
+  // EngineLoop::Reset.
+  static void Install(const SimSettings& settings);
+};
+
+}  // namespace Sim

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/FieldVisitor.h"
+
+namespace Sim {
+
+// How one ad type of the stand-in SDK behaves. Times are seconds of real time; a negative time
+// means the SDK never answers.
+struct AdSettings {
+  double fillRate = 1;     // chance that a load fills
+  double loadSeconds = 1;  // latency of a load's answer
+  // How a shown ad ends: "watched" (to the end), "closed" (closed early) or "failed" (to show).
+  std::string outcome = "watched";
+  double showSeconds = 3;        // a watched ad's length
+  double closeEarlySeconds = 1;  // when a "closed" ad is closed
+  ZEL_RECORD(AdSettings, fillRate, loadSeconds, outcome, showSeconds, closeEarlySeconds)
+};
+
+struct RemoteConfigSettings {
+  // Key → value. Strings are handed out as they are, other JSON values as their JSON text.
+  nlohmann::json values = nlohmann::json::object();
+  // When set, a fetch GETs this address (the game server) for a JSON object of values instead.
+  std::string url;
+  int failFirst = 0;  // this many fetches fail before one succeeds
+  double fetchSeconds = 0.5;
+  ZEL_RECORD(RemoteConfigSettings, values, url, failFirst, fetchSeconds)
+};
+
+struct CloudSettings {
+  bool signIn = true;  // the sign-in result
+  double signInSeconds = 0.5;
+  double loadSeconds = 0.5;
+  double saveSeconds = 0.5;
+  bool saveResult = true;
+  ZEL_RECORD(CloudSettings, signIn, signInSeconds, loadSeconds, saveSeconds, saveResult)
+};
+
+struct DeviceSettings {
+  int sdkInt = 33;
+  bool hasVibrator = true;
+  bool hasAmplitudeControl = true;
+  ZEL_RECORD(DeviceSettings, sdkInt, hasVibrator, hasAmplitudeControl)
+};
+
+// The stand-in phone's settings: `--sim FILE` (JSON; members left out keep these defaults).
+struct SimSettings {
+  bool network = true;
+  uint64_t seed = 1;  // fill-rate draws; the run's --seed wins when given
+  AdSettings interstitial;
+  AdSettings rewarded{1, 1, "watched", 5, 1};
+  AdSettings banner;
+  RemoteConfigSettings remoteConfig;
+  CloudSettings cloud;
+  DeviceSettings device;
+  bool analyticsDebug = false;  // also print each analytics call to stderr
+  ZEL_RECORD(SimSettings, network, seed, interstitial, rewarded, banner, remoteConfig, cloud,
+             device, analyticsDebug)
+
+  // Reads a settings file; on failure the error is returned and settings are left as they were.
+  static std::string Load(const std::string& path, SimSettings& settings);
+};
+
+}  // namespace Sim
