@@ -107,9 +107,12 @@ void RoutineState::Resume() {
     error = nullptr;
     done = true;
   }
-  if (cancelled && handle) {
-    handle.destroy();
+  // A finished frame holds its promise, which holds this state: free it now or the two keep
+  // each other alive. Callers hold their own reference to the state while resuming it.
+  if ((cancelled || done) && handle) {
+    auto h = handle;
     handle = nullptr;
+    h.destroy();
   }
 }
 
