@@ -88,26 +88,27 @@ void RequireObject(const nlohmann::json& j, const char* type);
 #define ZEL_VISIT_COMPONENT_FIELD(v, f) ::Engine::VisitField(v, #f, f);
 
 // Inside a plain record: its field list. Gives JSON reading (members missing in the text keep
-// their current values, unknown members are ignored, a wrong type throws) and writing.
-#define ZEL_RECORD(Type, ...)                               \
-  template <class V>                                        \
-  void VisitRecord(V&& v) {                                 \
-    ZEL_FOR_EACH(ZEL_VISIT_RECORD_FIELD, v, __VA_ARGS__)    \
-  }                                                         \
-  friend void to_json(nlohmann::json& j, const Type& t) {   \
-    j = nlohmann::json::object();                           \
-    ::Engine::detail::RecordWriter w{j};                    \
-    const_cast<Type&>(t).VisitRecord(w);                    \
-  }                                                         \
-  friend void from_json(const nlohmann::json& j, Type& t) { \
-    ::Engine::detail::RequireObject(j, #Type);              \
-    ::Engine::detail::RecordReader r{j};                    \
-    t.VisitRecord(r);                                       \
+// their current values, unknown members are ignored, a wrong type throws) and writing. The
+// visitor has an unusual name so that a field may be called v.
+#define ZEL_RECORD(Type, ...)                                     \
+  template <class V>                                              \
+  void VisitRecord(V&& zelVisitor) {                              \
+    ZEL_FOR_EACH(ZEL_VISIT_RECORD_FIELD, zelVisitor, __VA_ARGS__) \
+  }                                                               \
+  friend void to_json(nlohmann::json& j, const Type& t) {         \
+    j = nlohmann::json::object();                                 \
+    ::Engine::detail::RecordWriter w{j};                          \
+    const_cast<Type&>(t).VisitRecord(w);                          \
+  }                                                               \
+  friend void from_json(const nlohmann::json& j, Type& t) {       \
+    ::Engine::detail::RequireObject(j, #Type);                    \
+    ::Engine::detail::RecordReader r{j};                          \
+    t.VisitRecord(r);                                             \
   }
 
 // Inside a component: its field list, after the fields of its base class.
-#define ZEL_FIELDS(BaseType, ...)                           \
-  void VisitFields(::Engine::FieldVisitor& v) override {    \
-    BaseType::VisitFields(v);                               \
-    ZEL_FOR_EACH(ZEL_VISIT_COMPONENT_FIELD, v, __VA_ARGS__) \
+#define ZEL_FIELDS(BaseType, ...)                                    \
+  void VisitFields(::Engine::FieldVisitor& zelVisitor) override {    \
+    BaseType::VisitFields(zelVisitor);                               \
+    ZEL_FOR_EACH(ZEL_VISIT_COMPONENT_FIELD, zelVisitor, __VA_ARGS__) \
   }
