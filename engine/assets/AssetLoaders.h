@@ -10,6 +10,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 
