@@ -1,0 +1,35 @@
+#include "services/profile/ProfileKeeper.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "services/profile/Profile.h"
+
+namespace Infrastructure {
+
+namespace {
+Engine::Ref<ProfileKeeper>& Current() {
+  static Engine::Ref<ProfileKeeper> keeper;
+  return keeper;
+}
+}  // namespace
+
+ProfileKeeper* ProfileKeeper::Create() {
+  if (ProfileKeeper* existing = Current().Get(); existing && !existing->IsDestroying())
+    return existing;
+  Engine::SceneObject* o = Engine::SceneObject::Create("Profile");
+  o->SetHidden(true);
+  o->SetKeepAcrossLoads(true);
+  ProfileKeeper* keeper = o->AddComponent<ProfileKeeper>();
+  Current() = keeper;
+  return keeper;
+}
+
+void ProfileKeeper::OnApplicationPause(bool paused) {
+  if (paused) Profile::Save();
+}
+
+void ProfileKeeper::OnApplicationQuit() {
+  Profile::Save();
+}
+
+}  // namespace Infrastructure
