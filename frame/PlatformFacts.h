@@ -21,6 +21,9 @@ class PlatformFacts {
   static bool IsPlatformFile(const std::string& path);
   // A JSON asset by path without extension ("Configs/Core"), or none when it is missing or bad.
   static std::optional<nlohmann::json> LoadJsonAsset(const std::string& path);
+  // Adds the build's generated assets (the resource index) to the asset store's search roots,
+  // once; ZEL_GENERATED_ASSETS in the environment overrides the build's folder.
+  static void UseGeneratedAssets();
 };
 
 }  // namespace Lumora

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -27,6 +28,7 @@ class Fixture : public ::testing::Test {
     Engine::RunOptions::Current().dataDir = dataDir.string();
     Engine::KeyValueStore::CloseMain();
     Lumora::Core::instance.reset();
+    Engine::AssetStore::Clear();
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel level, const std::string& m, const std::string&) {
           logged.push_back({level, m});

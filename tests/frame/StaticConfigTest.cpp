@@ -49,12 +49,14 @@ class StaticConfigTest : public FrameTest::Fixture {
   }
   void TearDown() override {
     Engine::RunOptions::Current().assetsDir.clear();
+    Engine::AssetStore::Clear();
     Services::Config::instance.reset();
     Game::Config::instance.reset();
     FrameTest::Fixture::TearDown();
   }
   void Write(const std::string& name, const std::string& json) {
     std::ofstream(assets / "Configs" / (name + ".json")) << json;
+    Engine::AssetStore::Clear();
   }
   std::filesystem::path assets;
 };
@@ -87,6 +89,7 @@ TEST_F(StaticConfigTest, DataRoundTripsUnderNameAndVersion) {
 
 TEST_F(StaticConfigTest, MissingOrBadAssetKeepsDefaultsAndLogs) {
   std::filesystem::remove(assets / "Configs" / "Config.json");
+  Engine::AssetStore::Clear();
   EXPECT_EQ(Game::Config::Instance().owner, "none");
   EXPECT_TRUE(LoggedError("Configuration asset not found: Configs/Config"));
   Write("InfrastructureConfig", R"({"owner": 5})");
