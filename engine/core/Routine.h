@@ -15,7 +15,16 @@ namespace Engine {
 class Component;
 
 // What a suspended routine waits for. The scheduler keeps one list per clock it is checked on.
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, PhysicsStep, Until, Done };
+enum class WaitKind {
+  None,
+  NextFrame,
+  GameSeconds,
+  RealSeconds,
+  EndOfFrame,
+  PhysicsStep,
+  Until,
+  Done
+};
 
 struct RoutineState {
   std::coroutine_handle<> handle;
@@ -227,7 +236,9 @@ void WaitRoutine::await_suspend(std::coroutine_handle<P> h) {
 }
 
 // co_await on a routine handle waits for it.
-inline WaitRoutine operator co_await(RoutineHandle h) { return WaitRoutine(std::move(h)); }
+inline WaitRoutine operator co_await(RoutineHandle h) {
+  return WaitRoutine(std::move(h));
+}
 
 // co_await on a new routine starts it (owned like nothing: it ends with its awaiter's waits)
 // and waits for it.
@@ -246,7 +257,9 @@ struct AwaitNewRoutine {
   }
   void await_resume() const noexcept {}
 };
-inline AwaitNewRoutine operator co_await(Routine&& r) { return AwaitNewRoutine{r.Release()}; }
+inline AwaitNewRoutine operator co_await(Routine&& r) {
+  return AwaitNewRoutine{r.Release()};
+}
 
 template <class T>
 struct AwaitTask {
@@ -276,30 +289,25 @@ void Task<T>::Start() {
 template <class T>
 class TaskSource {
  public:
-  TaskSource() : task_(MakeTask(shared_)) { task_.Start(); }
-  Task<T> GetTask() const { return task_; }
+  // No coroutine behind it: GCC 12 makes a lambda inside a coroutine capture the caller's
+  // argument rather than the frame's copy of the parameter (a use after free once the caller
+  // returns), so the task is a bare routine state that SetResult marks done.
+  TaskSource()
+      : state_(std::make_shared<RoutineState>()), result_(std::make_shared<std::optional<T>>()) {
+    state_->started = true;
+  }
+  Task<T> GetTask() const { return Task<T>(state_, result_); }
   void SetResult(T value) {
-    if (!shared_->done) {
-      shared_->value = std::move(value);
-      shared_->done = true;
+    if (!state_->done) {
+      *result_ = std::move(value);
+      state_->done = true;
     }
   }
-  bool IsSet() const { return shared_->done; }
+  bool IsSet() const { return state_->done; }
 
  private:
-  struct Shared {
-    bool done = false;
-    T value{};
-  };
-  static Task<T> MakeTask(std::shared_ptr<Shared> s);
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  Task<T> task_;
+  RoutineHandle state_;
+  std::shared_ptr<std::optional<T>> result_;
 };
-
-template <class T>
-Task<T> TaskSource<T>::MakeTask(std::shared_ptr<Shared> s) {
-  co_await WaitUntil([s] { return s->done; });
-  co_return s->value;
-}
 
 }  // namespace Engine

@@ -106,3 +106,79 @@ TEST_F(CoreTest, RoutineWaitsGameAndRealTimeAndStopsWithItsObject) {
   EXPECT_EQ(w->stage, 3);  // the routine died with its object
   EXPECT_EQ(Routines::Count(), 0u);
 }
+
+namespace {
+struct Awaiter : Component {
+  int result = 0;
+  bool done = false;
+  Routine Await(Task<int> t) {
+    result = co_await t;
+    done = true;
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, TaskSourceCompletesAwaitersAfterTheSourceIsGone) {
+  SceneObject* o = SceneObject::Create("o");
+  auto* a = o->AddComponent<Awaiter>();
+  for (int round = 1; round <= 2; ++round) {
+    a->done = false;
+    {
+      TaskSource<int> source;
+      a->StartRoutine(a->Await(source.GetTask()));
+      EngineLoop::Get().Post([source, round]() mutable { source.SetResult(round * 10); });
+    }
+    EXPECT_FALSE(a->done);
+    EngineLoop::Get().RunUntil([&] { return a->done; }, 5);
+    EXPECT_TRUE(a->done);
+    EXPECT_EQ(a->result, round * 10);
+  }
+  // A task already finished is awaited without waiting.
+  TaskSource<int> ready;
+  ready.SetResult(5);
+  a->done = false;
+  a->StartRoutine(a->Await(ready.GetTask()));
+  EXPECT_TRUE(a->done);
+  EXPECT_EQ(a->result, 5);
+}
+
+TEST_F(CoreTest, RealTimeWaitsGoOnWhileGameTimeIsFrozen) {
+  struct Both : Component {
+    bool real = false, game = false;
+    Routine Real() {
+      co_await WaitRealSeconds(0.5);
+      real = true;
+    }
+    Routine Game() {
+      co_await WaitSeconds(0.5);
+      game = true;
+    }
+  };
+  SceneObject* o = SceneObject::Create("o");
+  auto* b = o->AddComponent<Both>();
+  Time::SetTimeScale(0);
+  b->StartRoutine(b->Real());
+  b->StartRoutine(b->Game());
+  EngineLoop::Get().RunFrames(31);
+  EXPECT_TRUE(b->real);
+  EXPECT_FALSE(b->game);
+  Time::SetTimeScale(1);
+  EngineLoop::Get().RunFrames(31);
+  EXPECT_TRUE(b->game);
+}
+
+TEST_F(CoreTest, DelayedDestructionCountsGameSeconds) {
+  SceneObject* o = SceneObject::Create("o");
+  o->AddComponent<Recorder>()->tag = "o";
+  Ref<SceneObject> ref(o);
+  World::Get().Destroy(o, 1.0f);
+  Time::SetTimeScale(0);
+  EngineLoop::Get().RunFrames(120);
+  EXPECT_TRUE(ref);  // two real seconds, no game time
+  Time::SetTimeScale(2);
+  EngineLoop::Get().RunFrames(29);
+  EXPECT_TRUE(ref);
+  EngineLoop::Get().RunFrames(2);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(calls.back(), "o.destroy");
+}
