@@ -36,6 +36,7 @@ struct UiRaycastHit {
   glm::vec2 screenPosition{0};
   int depth = 0;         // drawing order within the canvas
   int sortingOrder = 0;  // the canvas's
+  bool IsValid() const { return sceneObject.Get() != nullptr; }
 };
 
 class UiTree {
