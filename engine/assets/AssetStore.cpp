@@ -106,7 +106,10 @@ fs::path AssetStore::Root() {
   const char* env = std::getenv("ZEL_ASSETS");
   std::string basis = RunOptions::Current().assetsDir + '\n' + (env ? env : "");
   if (!s.found || s.foundFor != basis) {
-    s.foundRoot = FindRootFromEnvironment();
+    fs::path root = FindRootFromEnvironment();
+    // What was cached came from another folder.
+    if (s.found && root != s.foundRoot) s.cache.clear();
+    s.foundRoot = std::move(root);
     s.foundFor = basis;
     s.found = true;
   }
@@ -132,6 +135,7 @@ void AssetStore::RemoveSearchRoot(const fs::path& root) {
 }
 
 std::shared_ptr<void> AssetStore::Cached(std::type_index type, std::string_view path) {
+  Root();  // drops the cache when the root moved
   auto& cache = S().cache;
   auto it = cache.find(Key{type, std::string(path)});
   return it == cache.end() ? nullptr : it->second;
@@ -217,8 +221,11 @@ size_t AssetStore::ReleaseUnused() {
   size_t released = 0;
   for (bool again = true; again;) {
     again = false;
+    // Freed after the walk: an asset's destructor may touch the store.
+    std::vector<std::shared_ptr<void>> going;
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.use_count() == 1) {
+        going.push_back(std::move(it->second));
         it = cache.erase(it);
         ++released;
         again = true;

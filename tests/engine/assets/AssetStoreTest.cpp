@@ -169,3 +169,19 @@ TEST(AssetStoreTest, ListsFoldersAndFindsTheRoot) {
   RunOptions::Current().assetsDir = saved;
   EXPECT_FALSE(AssetStore::Root().empty());  // ZEL_ASSETS or the folder next to the build
 }
+
+TEST(AssetStoreTest, MovingTheRootDropsWhatCameFromTheOldOne) {
+  TempAssets a, b;
+  a.Write("Texts/Which.txt", "a");
+  b.Write("Texts/Which.txt", "b");
+  AssetStore::SetRoot({});
+  std::string saved = RunOptions::Current().assetsDir;
+  RunOptions::Current().assetsDir = a.Root().string();
+  auto first = AssetStore::Load<TextAsset>("Texts/Which");
+  RunOptions::Current().assetsDir = b.Root().string();
+  auto second = AssetStore::Load<TextAsset>("Texts/Which");
+  RunOptions::Current().assetsDir = saved;
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->text, "a");
+  EXPECT_EQ(second->text, "b");
+}
