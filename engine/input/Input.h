@@ -7,16 +7,38 @@
 namespace Engine {
 
 // Keys the game and the developer tools read. Escape is the device back key.
-enum class Key { Back, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Space, Enter, Backspace,
-                 Tab, Left, Right, Up, Down, Other };
+enum class Key {
+  Back,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Space,
+  Enter,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Other
+};
 
 // What a source reports once per frame.
 struct InputFrame {
-  bool pointerHeld = false;       // the finger (left mouse button or a touch) is down
-  glm::vec2 pointerPosition{0};   // screen pixels, origin bottom left
+  bool pointerHeld = false;      // the finger (left mouse button or a touch) is down
+  glm::vec2 pointerPosition{0};  // screen pixels, origin bottom left
   glm::vec2 scrollDelta{0};
   std::set<Key> keysHeld;
-  std::string textTyped;          // UTF-8 typed this frame (input fields)
+  std::string textTyped;  // UTF-8 typed this frame (input fields)
 };
 
 class InputSource {

@@ -1,0 +1,34 @@
+#version 330 core
+// Ambient plus up to four directional lights, a soft highlight, and emission on top.
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform int uLightCount;
+uniform float uGlossiness;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uMainTex, vUv) * uColor * vColor;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = normalize(uCameraPos - vWorld);
+  vec3 light = uAmbient;
+  vec3 spec = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = normalize(uLightDir[i]);
+    float d = max(dot(n, l), 0.0);
+    light += uLightColor[i] * d;
+    if (d > 0.0 && uGlossiness > 0.0) {
+      vec3 h = normalize(l + toEye);
+      spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness;
+    }
+  }
+  fragColor = vec4(base.rgb * light + spec + uEmission.rgb, base.a);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+// Registers the audio components by name for prefabs and scenes.
+void RegisterAudioComponents();
+
+}  // namespace Engine

@@ -1,0 +1,189 @@
+#include "engine/audio/OpenAlAudioBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(bool loopback, std::string& error) {
+  std::unique_ptr<OpenAlAudioBackend> b(new OpenAlAudioBackend());
+  ALCdevice* dev = nullptr;
+  if (!loopback) dev = alcOpenDevice(nullptr);
+  if (!dev) {
+    dev = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!dev) {
+      error = "OpenAL: no device and no loopback device";
+      return nullptr;
+    }
+    b->loopback_ = true;
+  }
+  b->device_ = dev;
+  std::vector<ALCint> attrs;
+  if (b->loopback_) {
+    attrs = {ALC_FORMAT_CHANNELS_SOFT,
+             ALC_STEREO_SOFT,
+             ALC_FORMAT_TYPE_SOFT,
+             ALC_SHORT_SOFT,
+             ALC_FREQUENCY,
+             kLoopbackRate,
+             0};
+  }
+  ALCcontext* ctx = alcCreateContext(dev, attrs.empty() ? nullptr : attrs.data());
+  if (!ctx || !alcMakeContextCurrent(ctx)) {
+    error = "OpenAL: no context";
+    if (ctx) alcDestroyContext(ctx);
+    alcCloseDevice(dev);
+    b->device_ = nullptr;
+    return nullptr;
+  }
+  b->context_ = ctx;
+  alListenerf(AL_GAIN, 1.0f);  // the listener volume is applied per voice (music ignores it)
+  return b;
+}
+
+OpenAlAudioBackend::~OpenAlAudioBackend() {
+  for (auto& [v, s] : sources_) {
+    alSourceStop(s);
+    alDeleteSources(1, &s);
+  }
+  for (auto& [k, b] : buffers_) alDeleteBuffers(1, &b.id);
+  if (context_) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+  }
+  if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+unsigned OpenAlAudioBackend::BufferFor(const std::shared_ptr<AudioClip>& clip) {
+  Buffer& b = buffers_[clip.get()];
+  if (b.id && b.version == clip->version && b.clip.lock() == clip) return b.id;
+  if (!b.id) alGenBuffers(1, &b.id);
+  const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(b.id, format, clip->samples.data(),
+               static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->frequency);
+  b.version = clip->version;
+  b.clip = clip;
+  return b.id;
+}
+
+uint32_t OpenAlAudioBackend::CreateVoice() {
+  ALuint s = 0;
+  alGenSources(1, &s);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  // Sounds are not placed in space: every voice sits on the listener.
+  alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(s, AL_POSITION, 0, 0, 0);
+  sources_[++next_] = s;
+  return next_;
+}
+
+void OpenAlAudioBackend::DestroyVoice(uint32_t voice) {
+  auto it = sources_.find(voice);
+  if (it == sources_.end()) return;
+  alSourceStop(it->second);
+  alDeleteSources(1, &it->second);
+  sources_.erase(it);
+}
+
+void OpenAlAudioBackend::Start(uint32_t voice, const std::shared_ptr<AudioClip>& clip, bool loop,
+                               float gain, float pitch) {
+  auto it = sources_.find(voice);
+  if (it == sources_.end() || !clip || clip->samples.empty()) return;
+  const ALuint s = it->second;
+  alSourceStop(s);
+  alSourcei(s, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcef(s, AL_GAIN, std::max(0.0f, gain));
+  alSourcef(s, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+  alSourcePlay(s);
+  if (paused_) alSourcePause(s);
+}
+
+void OpenAlAudioBackend::Stop(uint32_t voice) {
+  if (auto it = sources_.find(voice); it != sources_.end()) alSourceStop(it->second);
+}
+
+void OpenAlAudioBackend::SetGain(uint32_t voice, float gain) {
+  if (auto it = sources_.find(voice); it != sources_.end())
+    alSourcef(it->second, AL_GAIN, std::max(0.0f, gain));
+}
+
+void OpenAlAudioBackend::SetPitch(uint32_t voice, float pitch) {
+  // OpenAL Soft takes pitches in (0, 8]; a pitch of zero would stall a voice forever.
+  if (auto it = sources_.find(voice); it != sources_.end())
+    alSourcef(it->second, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+}
+
+void OpenAlAudioBackend::SetLoop(uint32_t voice, bool loop) {
+  if (auto it = sources_.find(voice); it != sources_.end())
+    alSourcei(it->second, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+bool OpenAlAudioBackend::IsPlaying(uint32_t voice) {
+  auto it = sources_.find(voice);
+  if (it == sources_.end()) return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+float OpenAlAudioBackend::Position(uint32_t voice) {
+  auto it = sources_.find(voice);
+  if (it == sources_.end()) return 0;
+  ALfloat sec = 0;
+  alGetSourcef(it->second, AL_SEC_OFFSET, &sec);
+  return sec;
+}
+
+void OpenAlAudioBackend::Update(float realSeconds) {
+  if (loopback_ && !paused_ && realSeconds > 0) {
+    // Render what a sound card would have consumed; cap a long stall at a quarter second.
+    renderOwed_ += std::min(0.25, static_cast<double>(realSeconds)) * kLoopbackRate;
+    const int frames = static_cast<int>(renderOwed_);
+    renderOwed_ -= frames;
+    if (frames > 0) {
+      mix_.resize(static_cast<size_t>(frames) * 2);
+      alcRenderSamplesSOFT(static_cast<ALCdevice*>(device_), mix_.data(), frames);
+      int peak = 0;
+      for (int16_t s : mix_) peak = std::max(peak, std::abs(static_cast<int>(s)));
+      lastPeak_ = static_cast<float>(peak) / 32767.0f;
+    }
+  }
+  if (++frames_ % 300 == 0) {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+      if (it->second.clip.expired()) {
+        // A buffer still queued on a source cannot be deleted; try again later.
+        alGetError();
+        alDeleteBuffers(1, &it->second.id);
+        if (alGetError() == AL_NO_ERROR) {
+          it = buffers_.erase(it);
+          continue;
+        }
+      }
+      ++it;
+    }
+  }
+}
+
+void OpenAlAudioBackend::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  for (auto& [v, s] : sources_) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING)
+      alSourcePause(s);
+    else if (!paused && state == AL_PAUSED)
+      alSourcePlay(s);
+  }
+}
+
+}  // namespace Engine

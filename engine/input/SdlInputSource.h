@@ -1,0 +1,50 @@
+#pragma once
+#include <set>
+
+#include "engine/input/Input.h"
+
+union SDL_Event;
+
+namespace Engine {
+
+// The window's input: the left mouse button or one touch is the finger, Escape is the back key.
+// The window hands every SDL event to HandleEvent; Poll reports the state once per frame. Mouse
+// events that SDL synthesises from touches (and touches from the mouse) are dropped, so a finger
+// never counts twice.
+class SdlInputSource : public InputSource {
+ public:
+  SdlInputSource();
+  void Poll(InputFrame& frame) override;
+  // Returns true when the event was input.
+  bool HandleEvent(const SDL_Event& e);
+
+  // Where the game view sits in the window: window-to-pixel scale (HiDPI), the drawable height
+  // and the letterboxed viewport in drawable pixels.
+  void SetViewMapping(float pixelScale, int drawableWidth, int drawableHeight, int viewX,
+                      int viewY);
+
+  static Key MapKey(int sdlKeycode);
+
+ private:
+  glm::vec2 ToScreen(float windowX, float windowY) const;
+  void PointerDown(const glm::vec2& p);
+  void PointerUp(const glm::vec2& p);
+
+  float pixelScale_ = 1;
+  int drawableWidth_ = 540;
+  int drawableHeight_ = 960;
+  int viewX_ = 0;
+  int viewY_ = 0;
+  bool held_ = false;
+  bool downSincePoll_ = false;
+  bool releaseAfterPoll_ = false;
+  long long fingerId_ = -1;  // the touch that is the finger, -1 when the mouse is
+  glm::vec2 position_{0};
+  glm::vec2 scroll_{0};
+  std::set<Key> keysHeld_;
+  std::set<Key> keysPressedSincePoll_;
+  std::set<Key> keysTapped_;  // pressed and released between two polls
+  std::string text_;
+};
+
+}  // namespace Engine

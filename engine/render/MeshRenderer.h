@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Material.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+// Draws the MeshFilter's mesh on the same object with shared materials: the renderer holds the
+// material objects themselves, so recolouring one recolours every renderer that uses it. In
+// prefabs the materials are asset paths ("materials": ["Materials/Road"]).
+class MeshRenderer : public Component {
+ public:
+  std::vector<std::string> materials;
+  bool visible = true;
+  ZEL_FIELDS(Component, materials, visible)
+
+  // The first shared material (none without one).
+  std::shared_ptr<Material> SharedMaterial();
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  const std::vector<std::shared_ptr<Material>>& SharedMaterials();
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+  // This renderer's own copy of its first material (made once, on first call).
+  std::shared_ptr<Material> OwnMaterial();
+
+  // Enabled renderers on active objects, in enabling order.
+  static const std::vector<MeshRenderer*>& All();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<std::shared_ptr<Material>> shared_;
+  bool resolved_ = false;
+  bool ownCopy_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#include "tests/engine/render/GlTestSupport.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace Engine::Testing {
+
+std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width, int height) {
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  static void* keep = dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  if (!keep) keep = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  auto window = Window::Open(o, whyNot);
+  if (!window) return nullptr;
+  auto backend = std::make_unique<GlRenderBackend>(window.get());
+  auto r = std::make_unique<Renderer>(std::move(backend), std::move(window));
+  r->SetUiSource([]() -> const std::vector<UiDrawList>& { return CollectUiDrawLists(); });
+  return r;
+}
+
+}  // namespace Engine::Testing

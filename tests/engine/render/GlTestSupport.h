@@ -1,0 +1,14 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace Engine::Testing {
+
+// A renderer on a real GL context (offscreen when there is no display), or none with the reason
+// when no context can be made. Mesa's software driver is kept loaded for the process's life: it
+// leaves allocations behind when unloaded, which the leak checker would blame on us.
+std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width = 540, int height = 960);
+
+}  // namespace Engine::Testing
