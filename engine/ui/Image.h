@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/ui/AssetFields.h"
+#include "engine/assets/AssetField.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine::UI {

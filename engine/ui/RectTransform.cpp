@@ -30,8 +30,10 @@ void RectTransform::SyncLayout() const {
   Transform& t = GetTransform();
   glm::vec3 lp = t.LocalPosition();
   glm::vec2 xy(lp.x, lp.y);
-  if (synced_ && xy != written_) anchoredPosition_ = xy - reference_;
   reference_ = AnchorReference(ParentRect());
+  // Moved from outside (or re-parented keeping the world pose): the transform wins, measured
+  // against the anchors it is under now.
+  if (synced_ && xy != written_) anchoredPosition_ = xy - reference_;
   glm::vec2 want = reference_ + anchoredPosition_;
   if (!synced_ || want != xy) t.SetLocalPosition({want.x, want.y, lp.z});
   written_ = want;
@@ -146,13 +148,11 @@ void RectTransform::VisitFields(FieldVisitor& v) {
   VisitField(v, "anchorMax", anchorMax_);
   VisitField(v, "pivot", pivot_);
   VisitField(v, "sizeDelta", sizeDelta_);
-  glm::vec2 ap = anchoredPosition_;
-  VisitField(v, "anchoredPosition", ap);
-  if (ap != anchoredPosition_) {
-    // Read from a prefab or a copy: the stored value wins over the transform's x and y.
-    anchoredPosition_ = ap;
-    synced_ = false;
-  }
+  // Visitors may keep the field's address (cloning), so visit the member itself.
+  glm::vec2 before = anchoredPosition_;
+  VisitField(v, "anchoredPosition", anchoredPosition_);
+  // Read from a prefab or a copy: the stored value wins over the transform's x and y.
+  if (anchoredPosition_ != before) synced_ = false;
 }
 
 }  // namespace Engine

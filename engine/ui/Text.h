@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/AssetFields.h"
+#include "engine/assets/AssetField.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

@@ -4,7 +4,7 @@
 #include "tests/engine/ui/UiTestScene.h"
 
 using namespace Engine;
-using Engine::UiTest::Bounds;
+using Engine::UiTest::RectBounds;
 using Engine::UiTest::Scene;
 
 namespace {
@@ -77,7 +77,7 @@ TEST(RectLayout, AnchorsPivotsAndOffsetsGiveTheRectangle) {
     Scene s;
     RectTransform* rt =
         Scene::Rect(s.root, c.name, c.anchorMin, c.anchorMax, c.pivot, c.pos, c.size);
-    auto [lo, hi] = Bounds(rt);
+    auto [lo, hi] = RectBounds(rt);
     ExpectVec(lo, c.expectMin, c.name);
     ExpectVec(hi, c.expectMax, c.name);
   }
@@ -93,14 +93,14 @@ TEST(RectLayout, NestedParentsWithDifferentPivots) {
       Scene::Rect(panel->GetSceneObject(), "Half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   half->SetOffsetMin({10, 10});
   half->SetOffsetMax({-10, -10});
-  auto [lo, hi] = Bounds(half);
+  auto [lo, hi] = RectBounds(half);
   ExpectVec(lo, {310, 1430}, "half min");
   ExpectVec(hi, {490, 1710}, "half max");
   ExpectVec(half->Rect().size, {180, 280}, "half size");
 
   // Resizing the parent moves and stretches the child with its anchors.
   panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 600);
-  std::tie(lo, hi) = Bounds(half);
+  std::tie(lo, hi) = RectBounds(half);
   ExpectVec(lo, {410, 1430}, "after resize min");
   ExpectVec(hi, {690, 1710}, "after resize max");
   ExpectVec(half->OffsetMin(), {10, 10}, "offsets stay");
@@ -116,9 +116,9 @@ TEST(RectLayout, OffsetsSizeAndAnchoredPositionStayConsistent) {
   ExpectVec(rt->OffsetMax(), {30 - 45, -40 + 5}, "offsetMax");
 
   // Writing one offset keeps the other corner in place.
-  auto before = Bounds(rt);
+  auto before = RectBounds(rt);
   rt->SetOffsetMin({0, 0});
-  auto after = Bounds(rt);
+  auto after = RectBounds(rt);
   ExpectVec(after.second, before.second, "max corner kept");
   ExpectVec(after.first, {0.2f * 1080, 0.1f * 1920}, "min corner on the anchors");
 
@@ -141,7 +141,7 @@ TEST(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {
   Screen::Set(540, 960);
   s.canvas->UpdateScreenRect();
   ExpectVec(rt->AnchoredPosition(), {125, 95}, "kept across a resize");
-  ExpectVec(Bounds(rt).first, {125, 95}, "bottom-left anchored");
+  ExpectVec(RectBounds(rt).first, {125, 95}, "bottom-left anchored");
 }
 
 TEST(RectLayout, ScalerMatchesWidthOrHeightAndTheCanvasFillsTheScreen) {
@@ -163,7 +163,7 @@ TEST(RectLayout, ScalerMatchesWidthOrHeightAndTheCanvasFillsTheScreen) {
     ExpectVec(canvasRect->Rect().size, glm::vec2(c.w, c.h) / c.expect, "canvas in UI units");
     // A full-stretch child covers exactly the screen's pixels.
     RectTransform* full = Scene::Rect(s.root, "Full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto [lo, hi] = Bounds(full);
+    auto [lo, hi] = RectBounds(full);
     ExpectVec(lo, {0, 0}, "full min");
     ExpectVec(hi, {float(c.w), float(c.h)}, "full max");
   }

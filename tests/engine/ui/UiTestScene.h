@@ -46,7 +46,7 @@ struct Scene {
 };
 
 // World corners as (min, max) in the xy plane.
-inline std::pair<glm::vec2, glm::vec2> Bounds(const RectTransform* rt) {
+inline std::pair<glm::vec2, glm::vec2> RectBounds(const RectTransform* rt) {
   auto c = rt->GetWorldCorners();
   glm::vec2 lo(c[0]), hi(c[0]);
   for (auto& p : c) {
