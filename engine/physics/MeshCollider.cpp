@@ -1,0 +1,92 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <cmath>
+
+#include "engine/assets/Mesh.h"
+#include "engine/core/Log.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace Engine {
+
+namespace {
+// The triangle arrays that Bullet reads in place; they must live as long as the shape.
+struct MeshData {
+  std::vector<btVector3> vertices;
+  std::vector<int> indices;
+  btTriangleIndexVertexArray array;
+};
+
+struct MeshDataHolder {
+  std::unique_ptr<MeshData> data;
+};
+
+// The holder comes first so that the arrays exist before Bullet builds its tree over them.
+class MeshShape : private MeshDataHolder, public btBvhTriangleMeshShape {
+ public:
+  explicit MeshShape(std::unique_ptr<MeshData> d)
+      : MeshDataHolder{std::move(d)}, btBvhTriangleMeshShape(&data->array, true) {}
+};
+
+std::unique_ptr<MeshData> Triangles(const Mesh& mesh, const glm::vec3& scale, std::string& error) {
+  if (mesh.indices.size() % 3 != 0) {
+    error = "index count is not a multiple of 3";
+    return nullptr;
+  }
+  auto data = std::make_unique<MeshData>();
+  data->vertices.reserve(mesh.positions.size());
+  for (const glm::vec3& p : mesh.positions) {
+    if (!detail::Finite(p)) {
+      error = "a vertex position is not a number";
+      return nullptr;
+    }
+    data->vertices.push_back(detail::ToBt(p * scale));
+  }
+  const size_t count = mesh.positions.size();
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    if (a >= count || b >= count || c >= count) {
+      error = "an index is out of range";
+      return nullptr;
+    }
+    const btVector3& pa = data->vertices[a];
+    btVector3 n = (data->vertices[b] - pa).cross(data->vertices[c] - pa);
+    if (!(n.length2() > 1e-12f)) continue;  // degenerate: no area to touch
+    data->indices.push_back(static_cast<int>(a));
+    data->indices.push_back(static_cast<int>(b));
+    data->indices.push_back(static_cast<int>(c));
+  }
+  if (data->indices.empty()) {
+    error = "the mesh has no triangle with an area";
+    return nullptr;
+  }
+  btIndexedMesh part;
+  part.m_numTriangles = static_cast<int>(data->indices.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data->indices.data());
+  part.m_triangleIndexStride = 3 * sizeof(int);
+  part.m_numVertices = static_cast<int>(data->vertices.size());
+  part.m_vertexBase = reinterpret_cast<const unsigned char*>(data->vertices.data());
+  part.m_vertexStride = sizeof(btVector3);
+  part.m_indexType = PHY_INTEGER;
+  part.m_vertexType = PHY_FLOAT;
+  data->array.addIndexedMesh(part, PHY_INTEGER);
+  return data;
+}
+}  // namespace
+
+void MeshCollider::SetMesh(std::shared_ptr<Mesh> mesh) {
+  sharedMesh = std::move(mesh);
+  MarkShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scale,
+                                                           std::string& error) const {
+  if (!sharedMesh) {
+    error = "no mesh";
+    return nullptr;
+  }
+  auto data = Triangles(*sharedMesh, scale, error);
+  if (!data) return nullptr;
+  return std::make_unique<MeshShape>(std::move(data));
+}
+
+}  // namespace Engine

@@ -1,0 +1,1001 @@
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine::detail {
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+namespace {
+
+// Layer matrix, and no pairs between two things that never move or between parts of one body.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto* a = o0 ? static_cast<Owner*>(o0->getUserPointer()) : nullptr;
+    auto* b = o1 ? static_cast<Owner*>(o1->getUserPointer()) : nullptr;
+    if (!a || !b) return true;
+    if (!a->body && !b->body) return false;
+    return a->body != b->body;
+  }
+};
+
+int GroupOf(int layer) {
+  return static_cast<int>(1u << (layer & 31));
+}
+int MaskOf(int layer) {
+  return static_cast<int>(PhysicsLayers::CollisionMask(layer & 31));
+}
+
+// The collider's frame in the world: its object's pose moved by the scaled centre.
+btTransform ColliderFrame(Collider* c) {
+  Transform& t = c->GetTransform();
+  glm::quat r = t.Rotation();
+  glm::vec3 p = t.Position() + r * (c->Center() * t.LossyScale());
+  return btTransform(ToBt(r), ToBt(p));
+}
+
+btTransform ObjectFrame(Transform& t) {
+  return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+constexpr float kTriggerEnter = 0.0f;    // overlap for real
+constexpr float kTriggerKeep = 0.01f;    // a little slack so grazing does not flicker
+constexpr float kContactEnter = 0.005f;  // solid contacts: touching within resting jitter
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <class F>
+void Guard(const char* what, Component* c, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::ErrorF("[Physics] {} of {} failed: {}", what, c->Name(), e.what());
+  }
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+  // Never destroyed: components may go after static destructors have run.
+  static PhysicsWorld* world = new PhysicsWorld();
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  // Gravity, forces and drag are integrated by us (see Rigidbody.h); Bullet solves contacts.
+  world_->setGravity(btVector3(0, 0, 0));
+  world_->setForceUpdateAllAabbs(false);
+  filter_ = std::make_unique<PairFilter>();
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  layersVersion_ = PhysicsLayers::Version();
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
+  for (const SceneObject* o = c->GetSceneObject(); o; o = o->Parent()) {
+    for (auto& comp : o->Components()) {
+      auto* b = dynamic_cast<Rigidbody*>(comp.get());
+      if (b && b->State().registered) return b;
+    }
+  }
+  return nullptr;
+}
+
+btTransform PhysicsWorld::BodyFrame(Rigidbody* b) {
+  return ObjectFrame(b->GetTransform()) * b->State().offset;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+  auto* owner = static_cast<Owner*>(o->getUserPointer());
+  if (!owner) return nullptr;
+  if (owner->collider) return owner->collider;
+  if (!owner->body) return nullptr;
+  auto& parts = owner->body->State().parts;
+  if (parts.empty()) return nullptr;
+  if (childIndex >= 0 && childIndex < static_cast<int>(parts.size())) return parts[childIndex];
+  return parts.front();
+}
+
+// Registration.
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  auto& st = c->State();
+  if (st.registered) return;
+  st.registered = true;
+  st.dirty = true;
+  st.sequence = ++sequence_;
+  colliders_.push_back(c);
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  auto& st = c->State();
+  if (!st.registered) return;
+  ExitPairsOf(c, false);
+  RemoveObject(c);
+  DetachPart(c);
+  st.registered = false;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider* c) {
+  RemoveCollider(c);
+  ExitPairsOf(c, true);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+  c->State().dirty = true;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+  auto& st = b->State();
+  if (st.registered) return;
+  st.registered = true;
+  st.dirty = true;
+  st.sequence = ++sequence_;
+  bodies_.push_back(b);
+  // Colliders at and below the body may now belong to it.
+  for (Collider* c : b->GetSceneObject()->GetComponentsInChildren<Collider>(true))
+    if (c->State().registered) c->State().dirty = true;
+  for (Joint* j : joints_) j->State().dirty = true;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  auto& st = b->State();
+  if (!st.registered) return;
+  for (Joint* j : joints_) {
+    auto& js = j->State();
+    if (js.a.Get() == b || js.b.Get() == b) {
+      if (js.constraint) world_->removeConstraint(js.constraint.get());
+      js.constraint.reset();
+      js.dirty = true;
+    }
+  }
+  RemoveBodyFromWorld(b);
+  for (Collider* c : st.parts) {
+    c->State().body = nullptr;
+    c->State().dirty = true;
+  }
+  // Triggers that rode on it are re-attached too.
+  for (Collider* c : colliders_)
+    if (c->State().owner.body == b) c->State().dirty = true;
+  st.parts.clear();
+  st.registered = false;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* b) {
+  b->State().dirty = true;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::AddJoint(Joint* j) {
+  auto& st = j->State();
+  if (st.registered) return;
+  st.registered = true;
+  st.dirty = true;
+  joints_.push_back(j);
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j) {
+  auto& st = j->State();
+  if (!st.registered) return;
+  if (st.constraint) world_->removeConstraint(st.constraint.get());
+  st.constraint.reset();
+  st.registered = false;
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+}
+
+void PhysicsWorld::JointChanged(Joint* j) {
+  j->State().dirty = true;
+  anyDirty_ = true;
+}
+
+// Bullet objects.
+
+void PhysicsWorld::AddObject(Collider* c) {
+  auto& st = c->State();
+  if (!st.shape) return;
+  if (!st.object) st.object = std::make_unique<btCollisionObject>();
+  btCollisionObject* o = st.object.get();
+  o->setCollisionShape(st.shape.get());
+  st.owner.collider = c;
+  st.owner.body = FindBody(c);
+  o->setUserPointer(&st.owner);
+  int flags = c->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  if (st.owner.body) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    o->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    o->forceActivationState(ISLAND_SLEEPING);
+  }
+  o->setCollisionFlags(flags);
+  o->setFriction(c->Friction());
+  o->setRestitution(c->Bounciness());
+  btTransform frame = ColliderFrame(c);
+  o->setWorldTransform(frame);
+  o->setInterpolationWorldTransform(frame);
+  st.layer = c->GetSceneObject()->Layer();
+  world_->addCollisionObject(o, GroupOf(st.layer), MaskOf(st.layer));
+  st.inWorld = true;
+}
+
+void PhysicsWorld::DetachPart(Collider* c) {
+  auto& st = c->State();
+  Rigidbody* b = st.body;
+  if (!b) return;
+  // The body leaves the world until it is rebuilt: it must never touch a shape that is gone.
+  auto& bs = b->State();
+  RemoveBodyFromWorld(b);
+  bs.body->setCollisionShape(bs.empty.get());
+  bs.compound.reset();
+  bs.parts.erase(std::remove(bs.parts.begin(), bs.parts.end(), c), bs.parts.end());
+  bs.dirty = true;
+  st.body = nullptr;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveObject(Collider* c) {
+  auto& st = c->State();
+  if (st.inWorld && st.object) world_->removeCollisionObject(st.object.get());
+  st.inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody* b) {
+  auto& st = b->State();
+  if (st.inWorld) return;
+  st.layer = b->GetSceneObject()->Layer();
+  world_->addRigidBody(st.body.get(), GroupOf(st.layer), MaskOf(st.layer));
+  st.inWorld = true;
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* b) {
+  auto& st = b->State();
+  if (!st.inWorld) return;
+  world_->removeRigidBody(st.body.get());
+  st.inWorld = false;
+}
+
+void PhysicsWorld::PushPose(Collider* c) {
+  auto& st = c->State();
+  if (!st.inWorld) return;
+  btTransform frame = ColliderFrame(c);
+  st.object->setWorldTransform(frame);
+  st.object->setInterpolationWorldTransform(frame);
+  world_->updateSingleAabb(st.object.get());
+}
+
+void PhysicsWorld::RebuildCollider(Collider* c) {
+  auto& st = c->State();
+  Transform& t = c->GetTransform();
+  RemoveObject(c);
+  DetachPart(c);
+  st.dirty = false;
+  st.syncedVersion = t.Version();
+  st.layer = c->GetSceneObject()->Layer();
+  st.builtScale = t.LossyScale();
+  st.foundBody = FindBody(c);
+  std::string error;
+  std::unique_ptr<btCollisionShape> shape;
+  if (Finite(st.builtScale) && Finite(c->Center()))
+    shape = c->BuildShape(st.builtScale, error);
+  else
+    error = "scale or centre is not a number";
+  if (!shape) {
+    Log::ErrorF("[Physics] Collider on \"{}\" has no shape: {}", c->GetSceneObject()->Name(),
+                error);
+    st.shape.reset();
+    return;
+  }
+  shape->setUserPointer(c);
+  st.shape = std::move(shape);
+  Rigidbody* body = st.foundBody;
+  if (!c->IsTrigger() && body) {
+    if (c->StaticOnly() && !body->IsKinematic()) {
+      Log::ErrorF("[Physics] A triangle mesh on \"{}\" cannot move with a dynamic body; left out",
+                  c->GetSceneObject()->Name());
+      return;
+    }
+    st.body = body;
+    body->State().dirty = true;
+    return;
+  }
+  AddObject(c);
+}
+
+void PhysicsWorld::ApplyBodyProperties(Rigidbody* b) {
+  auto& st = b->State();
+  btRigidBody* rb = st.body.get();
+  int flags = rb->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b->IsKinematic()) {
+    rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    rb->setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = rb->getCollisionShape();
+    if (shape && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE &&
+        !(shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+          static_cast<btCompoundShape*>(shape)->getNumChildShapes() == 0))
+      shape->calculateLocalInertia(b->Mass(), inertia);
+    else
+      inertia = btVector3(1, 1, 1) * (0.1f * b->Mass());
+    rb->setMassProps(b->Mass(), inertia);
+  }
+  int k = b->Constraints();
+  using RC = RigidbodyConstraints;
+  rb->setLinearFactor(btVector3(k & RC::FreezePositionX ? 0 : 1, k & RC::FreezePositionY ? 0 : 1,
+                                k & RC::FreezePositionZ ? 0 : 1));
+  rb->setAngularFactor(btVector3(k & RC::FreezeRotationX ? 0 : 1, k & RC::FreezeRotationY ? 0 : 1,
+                                 k & RC::FreezeRotationZ ? 0 : 1));
+  rb->setDamping(0, 0);
+  rb->setGravity(btVector3(0, 0, 0));
+  rb->setSleepingThresholds(0, 0);
+  rb->forceActivationState(DISABLE_DEACTIVATION);
+  if (!st.parts.empty()) {
+    rb->setFriction(st.parts.front()->Friction());
+    rb->setRestitution(st.parts.front()->Bounciness());
+  }
+  rb->updateInertiaTensor();
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody* b) {
+  auto& st = b->State();
+  st.dirty = false;
+  RemoveBodyFromWorld(b);
+  btRigidBody* rb = st.body.get();
+  st.parts.clear();
+  for (Collider* c : colliders_)
+    if (c->State().body == b && c->State().shape) st.parts.push_back(c);
+  btTransform objectFrame = ObjectFrame(b->GetTransform());
+  btTransform inverseObject = objectFrame.inverse();
+  if (st.compound) st.compound.reset();
+  if (st.parts.size() == 1) {
+    Collider* c = st.parts.front();
+    st.offset = inverseObject * ColliderFrame(c);
+    c->State().owner = Owner{c, b};
+    rb->setCollisionShape(c->State().shape.get());
+    st.owner = Owner{c, b};
+  } else if (st.parts.empty()) {
+    if (!st.empty) st.empty = std::make_unique<btEmptyShape>();
+    st.offset = btTransform::getIdentity();
+    rb->setCollisionShape(st.empty.get());
+    st.owner = Owner{nullptr, b};
+  } else {
+    st.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(st.parts.size()));
+    for (Collider* c : st.parts)
+      st.compound->addChildShape(inverseObject * ColliderFrame(c), c->State().shape.get());
+    st.offset = btTransform::getIdentity();
+    rb->setCollisionShape(st.compound.get());
+    st.owner = Owner{nullptr, b};
+  }
+  for (Collider* c : st.parts) {
+    btTransform rel = inverseObject * ColliderFrame(c);
+    c->State().localPosition = ToGlm(rel.getOrigin());
+    c->State().localRotation = ToGlm(rel.getRotation());
+  }
+  rb->setUserPointer(&st.owner);
+  ApplyBodyProperties(b);
+
+  // A capsule that grew downward into the ground is lifted so that it just touches it: the
+  // solver would otherwise throw the body out of the floor.
+  if (!b->IsKinematic()) {
+    float lift = 0;
+    for (Collider* c : st.parts) {
+      auto& cs = c->State();
+      float grown = cs.grownBy;
+      cs.grownBy = 0;
+      auto* capsule = dynamic_cast<CapsuleCollider*>(c);
+      if (!capsule || grown <= 0) continue;
+      float half = 0, radius = 0;
+      capsule->ScaledExtents(cs.builtScale, half, radius);
+      btTransform frame = ColliderFrame(c);
+      glm::vec3 centre = ToGlm(frame.getOrigin());
+      glm::vec3 axis = ToGlm(frame.getBasis().getColumn(capsule->Direction()));
+      float upness = std::abs(glm::normalize(-gravity).y * axis.y);
+      float reachDown = (half - radius) * upness + radius;  // lowest point below the centre
+      RaycastHit hit;
+      if (Raycast(centre, glm::vec3(0, -1, 0), reachDown + 0.01f, MaskOf(st.layer), false, &hit) &&
+          hit.rigidbody != b) {
+        float ny = std::max(0.2f, hit.normal.y);
+        float needed = (half - radius) * upness + radius / ny - hit.distance;
+        lift = std::max(lift, std::clamp(needed, 0.0f, grown));
+      }
+    }
+    if (lift > 0) {
+      Transform& t = b->GetTransform();
+      t.SetPosition(t.Position() + glm::vec3(0, lift, 0));
+      objectFrame = ObjectFrame(t);
+    }
+  }
+  btTransform frame = objectFrame * st.offset;
+  rb->setWorldTransform(frame);
+  rb->setInterpolationWorldTransform(frame);
+  st.writtenVersion = b->GetTransform().Version();
+  AddBodyToWorld(b);
+}
+
+void PhysicsWorld::RebuildJoint(Joint* j) {
+  auto& st = j->State();
+  st.dirty = false;
+  if (st.constraint) world_->removeConstraint(st.constraint.get());
+  st.constraint.reset();
+  st.a = nullptr;
+  st.b = nullptr;
+  Rigidbody* a = nullptr;
+  for (Rigidbody* r : j->GetSceneObject()->GetComponents<Rigidbody>())
+    if (r->State().registered) a = r;
+  if (!a) return;  // waits for its body
+  Rigidbody* b = j->ConnectedBody();
+  if (b && !b->State().registered) return;  // waits for the connected body
+  if (b == a) {
+    Log::ErrorF("[Physics] Joint on \"{}\" is connected to its own body", j->Name());
+    return;
+  }
+  if (a->State().dirty) RebuildBody(a);
+  if (b && b->State().dirty) RebuildBody(b);
+  btRigidBody* ra = a->State().body.get();
+  btRigidBody* rb = b ? b->State().body.get() : nullptr;
+  glm::vec3 world = j->GetTransform().TransformPoint(j->Anchor());
+  if (j->AutoConfigureConnectedAnchor() && !st.configured) {
+    // Once, when first built: later rebuilds keep the anchors the game sees.
+    j->SetConnectedAnchor(b ? b->GetTransform().InverseTransformPoint(world) : world);
+    st.dirty = false;
+  }
+  st.configured = true;
+  glm::vec3 connectedWorld =
+      b ? b->GetTransform().TransformPoint(j->ConnectedAnchor()) : j->ConnectedAnchor();
+  glm::vec3 pivotA = ToGlm(ra->getWorldTransform().inverse() * ToBt(world));
+  glm::vec3 pivotB =
+      rb ? ToGlm(rb->getWorldTransform().inverse() * ToBt(connectedWorld)) : connectedWorld;
+  st.constraint = j->BuildConstraint(*ra, rb, pivotA, pivotB);
+  if (!st.constraint) return;
+  st.a = a;
+  st.b = b;
+  world_->addConstraint(st.constraint.get(), !j->EnableCollision());
+}
+
+void PhysicsWorld::Refilter() {
+  layersVersion_ = PhysicsLayers::Version();
+  for (Collider* c : colliders_) {
+    auto& st = c->State();
+    if (st.inWorld) {
+      world_->removeCollisionObject(st.object.get());
+      world_->addCollisionObject(st.object.get(), GroupOf(st.layer), MaskOf(st.layer));
+    }
+  }
+  for (Rigidbody* b : bodies_) {
+    auto& st = b->State();
+    if (st.inWorld) {
+      RemoveBodyFromWorld(b);
+      AddBodyToWorld(b);
+    }
+  }
+}
+
+void PhysicsWorld::SyncForQuery() {
+  if (syncing_) return;
+  if (anyDirty_ || layersVersion_ != PhysicsLayers::Version() ||
+      syncedFrame_ != Time::FrameCount() || syncedFixedTime_ != Time::FixedTime())
+    Sync();
+}
+
+void PhysicsWorld::Sync() {
+  syncing_ = true;
+  syncedFrame_ = Time::FrameCount();
+  syncedFixedTime_ = Time::FixedTime();
+  if (layersVersion_ != PhysicsLayers::Version()) Refilter();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i];
+    auto& st = c->State();
+    Transform& t = c->GetTransform();
+    int layer = c->GetSceneObject()->Layer();
+    if (!st.dirty && layer != st.layer) st.dirty = true;
+    if (!st.dirty && st.syncedVersion != t.Version()) {
+      st.syncedVersion = t.Version();
+      if (FindBody(c) != st.foundBody || glm::any(glm::notEqual(t.LossyScale(), st.builtScale))) {
+        st.dirty = true;
+      } else if (st.body) {
+        // A part on a child object that moved inside the body reshapes the body.
+        if (c->GetSceneObject() != st.body->GetSceneObject()) {
+          btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
+          if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-5f ||
+              std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
+            st.body->State().dirty = true;
+        }
+      } else {
+        PushPose(c);
+      }
+    }
+    if (st.dirty) RebuildCollider(c);
+  }
+  for (Rigidbody* b : bodies_) {
+    auto& st = b->State();
+    if (st.dirty) {
+      RebuildBody(b);
+      continue;
+    }
+    if (st.inWorld && b->GetSceneObject()->Layer() != st.layer) {
+      RemoveBodyFromWorld(b);
+      AddBodyToWorld(b);
+    }
+    Transform& t = b->GetTransform();
+    if (st.writtenVersion == t.Version()) continue;
+    // Moved by game code or by a parent: a kinematic body follows, a dynamic one is teleported.
+    btTransform frame = BodyFrame(b);
+    st.body->setWorldTransform(frame);
+    if (!b->IsKinematic()) st.body->setInterpolationWorldTransform(frame);
+    world_->updateSingleAabb(st.body.get());
+    st.writtenVersion = t.Version();
+  }
+  for (Joint* j : joints_)
+    if (j->State().dirty) RebuildJoint(j);
+  anyDirty_ = false;
+  syncing_ = false;
+}
+
+// Stepping.
+
+void PhysicsWorld::IntegrateVelocities(float dt) {
+  for (Rigidbody* b : bodies_) {
+    auto& st = b->State();
+    btRigidBody* rb = st.body.get();
+    if (!st.inWorld || b->IsKinematic()) {
+      st.force = st.acceleration = st.torque = st.angularAcceleration = glm::vec3(0);
+      continue;
+    }
+    glm::vec3 v = ToGlm(rb->getLinearVelocity());
+    glm::vec3 a = st.force * rb->getInvMass() + st.acceleration;
+    if (b->UseGravity()) a += gravity;
+    v = (v + a * dt) * ToGlm(rb->getLinearFactor()) / (1.0f + b->Drag() * dt);
+    glm::vec3 w = ToGlm(rb->getAngularVelocity());
+    glm::vec3 alpha =
+        ToGlm(rb->getInvInertiaTensorWorld() * ToBt(st.torque)) + st.angularAcceleration;
+    w = (w + alpha * dt) * ToGlm(rb->getAngularFactor()) / (1.0f + b->AngularDrag() * dt);
+    rb->setLinearVelocity(ToBt(v));
+    rb->setAngularVelocity(ToBt(w));
+    st.velocityBeforeSolve = v;
+    st.force = st.acceleration = st.torque = st.angularAcceleration = glm::vec3(0);
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody* b : bodies_) {
+    auto& st = b->State();
+    btRigidBody* rb = st.body.get();
+    if (!st.inWorld || b->IsKinematic()) continue;
+    btTransform frame = rb->getWorldTransform();
+    btTransform objectFrame = frame * st.offset.inverse();
+    glm::vec3 p = ToGlm(objectFrame.getOrigin());
+    glm::quat q = ToGlm(objectFrame.getRotation());
+    if (!Finite(p) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
+        !std::isfinite(q.z) || !Finite(ToGlm(rb->getLinearVelocity()))) {
+      // Never let a broken body spread NaNs through contacts: put it back and stop it.
+      Log::ErrorF("[Physics] Body of \"{}\" went out of bounds; reset to its last pose",
+                  b->GetSceneObject()->Name());
+      btTransform last = BodyFrame(b);
+      rb->setWorldTransform(last);
+      rb->setInterpolationWorldTransform(last);
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    Transform& t = b->GetTransform();
+    t.SetPositionAndRotation(p, q);
+    st.writtenVersion = t.Version();
+  }
+}
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+  Sync();
+  IntegrateVelocities(dt);
+  // One fixed step of exactly dt: no sub-stepping or interpolation inside Bullet.
+  world_->stepSimulation(dt, 0, dt);
+  WriteBack();
+}
+
+// Trigger and contact calls.
+
+void PhysicsWorld::ExitPairsOf(Collider* c, bool now) {
+  if (!now) {
+    // Current overlaps of a collider that goes away end at the next step.
+    std::vector<Pair> keep;
+    for (auto& p : pairs_) {
+      if (p.a.Get() == c || p.b.Get() == c) {
+        if (p.trigger && p.announced) pendingExits_.push_back(p);
+      } else {
+        keep.push_back(p);
+      }
+    }
+    pairs_.swap(keep);
+    return;
+  }
+  // Destroyed: the side that stays hears of it at once, while the collider still exists.
+  std::vector<Pair> due;
+  std::vector<Pair> keep;
+  for (auto& p : pendingExits_) (p.a.Get() == c || p.b.Get() == c ? due : keep).push_back(p);
+  pendingExits_.swap(keep);
+  for (auto& p : due) Deliver(p, 2);
+}
+
+void PhysicsWorld::Deliver(const Pair& p, int kind) {
+  Collider* a = p.a.Get();
+  Collider* b = p.b.Get();
+  if (!a || !b) return;
+  auto side = [kind](Collider* self, Collider* other) {
+    SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
+    Rigidbody* body = self->State().body ? self->State().body : self->State().owner.body;
+    if (body && body->GetSceneObject() != objects[0]) objects[1] = body->GetSceneObject();
+    Ref<Collider> otherRef(other);
+    for (SceneObject* o : objects) {
+      if (!o || o->IsDestroying()) continue;
+      std::vector<Ref<Component>> comps;
+      for (auto& comp : o->Components()) comps.emplace_back(comp.get());
+      Ref<SceneObject> oref(o);
+      for (auto& r : comps) {
+        Component* comp = r.Get();
+        if (!comp || !oref || oref->IsDestroying() || !otherRef) return;
+        if (comp->IsDestroying() || !comp->IsActiveAndEnabled()) continue;
+        if (kind == 0)
+          Guard("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
+        else if (kind == 1)
+          Guard("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
+        else
+          Guard("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
+      }
+    }
+  };
+  side(a, b);
+  if (!p.a || !p.b) return;
+  side(b, a);
+}
+
+void PhysicsWorld::DeliverCollision(const Pair& p, const std::vector<ContactPoint>& points) {
+  auto side = [&](Collider* self, Collider* other, float sign) {
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->AttachedRigidbody();
+    col.sceneObject = other->GetSceneObject();
+    Rigidbody* mine = self->AttachedRigidbody();
+    col.relativeVelocity = p.approach * sign;
+    for (auto cp : points) {
+      cp.normal *= sign;
+      col.contacts.push_back(cp);
+    }
+    SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
+    if (mine && mine->GetSceneObject() != objects[0]) objects[1] = mine->GetSceneObject();
+    Ref<Collider> otherRef(other);
+    for (SceneObject* o : objects) {
+      if (!o || o->IsDestroying()) continue;
+      std::vector<Ref<Component>> comps;
+      for (auto& comp : o->Components()) comps.emplace_back(comp.get());
+      Ref<SceneObject> oref(o);
+      for (auto& r : comps) {
+        Component* comp = r.Get();
+        if (!comp || !oref || oref->IsDestroying() || !otherRef) return;
+        if (comp->IsDestroying() || !comp->IsActiveAndEnabled()) continue;
+        Guard("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
+      }
+    }
+  };
+  Collider* a = p.a.Get();
+  Collider* b = p.b.Get();
+  if (!a || !b) return;
+  side(a, b, 1.0f);
+  a = p.a.Get();
+  b = p.b.Get();
+  if (!a || !b) return;
+  side(b, a, -1.0f);
+}
+
+void PhysicsWorld::OnAfterPhysicsStep() {
+  struct Seen {
+    Pair pair;
+    std::vector<ContactPoint> points;  // normals toward a
+  };
+  std::vector<Seen> seen;
+  int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int count = m->getNumContacts();
+    if (count == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
+    for (int k = 0; k < count; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      Collider* c0 = ColliderOf(o0, pt.m_index0);
+      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      bool swap = c1->GetInstanceId() < c0->GetInstanceId();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      Seen* s = nullptr;
+      if (!seen.empty() && seen.back().pair.idA == a->GetInstanceId() &&
+          seen.back().pair.idB == b->GetInstanceId())
+        s = &seen.back();
+      for (size_t e = 0; !s && e < seen.size(); ++e)
+        if (seen[e].pair.idA == a->GetInstanceId() && seen[e].pair.idB == b->GetInstanceId())
+          s = &seen[e];
+      if (!s) {
+        Seen e;
+        e.pair.idA = a->GetInstanceId();
+        e.pair.idB = b->GetInstanceId();
+        e.pair.a = a;
+        e.pair.b = b;
+        e.pair.trigger = a->IsTrigger() || b->IsTrigger();
+        e.pair.separation = pt.getDistance();
+        seen.push_back(std::move(e));
+        s = &seen.back();
+      }
+      s->pair.separation = std::min(s->pair.separation, pt.getDistance());
+      if (!s->pair.trigger) {
+        // normalWorldOnB points from body1 toward body0.
+        glm::vec3 normal = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        s->points.push_back({ToGlm(pt.getPositionWorldOnB()), normal, pt.getDistance()});
+      }
+    }
+  }
+  std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.pair < y.pair; });
+
+  // Bullet solves solids a little before they touch, so the speed of the impact is taken when
+  // the pair first comes within the contact margin.
+  auto approach = [](Collider* a, Collider* b) {
+    auto before = [](Rigidbody* r) {
+      if (!r) return glm::vec3(0);
+      return r->IsKinematic() ? r->Velocity() : r->State().velocityBeforeSolve;
+    };
+    return before(b->AttachedRigidbody()) - before(a->AttachedRigidbody());
+  };
+  std::vector<Pair> nearNow;
+  size_t nearIndex = 0;
+  auto nearSeen = [&](const Pair& p) -> const Pair* {
+    while (nearIndex < near_.size() && near_[nearIndex] < p) ++nearIndex;
+    return nearIndex < near_.size() && near_[nearIndex].Same(p) ? &near_[nearIndex] : nullptr;
+  };
+
+  std::vector<Pair> now;
+  std::vector<Seen*> entered;
+  std::vector<Pair> stayed;
+  size_t j = 0;
+  for (auto& s : seen) {
+    while (j < pairs_.size() && pairs_[j] < s.pair) ++j;
+    bool was = j < pairs_.size() && pairs_[j].Same(s.pair);
+    float limit =
+        s.pair.trigger ? (was ? kTriggerKeep : kTriggerEnter) : (was ? 1e30f : kContactEnter);
+    if (!s.pair.trigger && !was) {
+      const Pair* before = nearSeen(s.pair);
+      s.pair.approach = before ? before->approach : approach(s.pair.a.Get(), s.pair.b.Get());
+    }
+    if (s.pair.separation > limit) {
+      if (!s.pair.trigger && !was) nearNow.push_back(s.pair);
+      continue;
+    }
+    now.push_back(s.pair);
+    now.back().announced = was && pairs_[j].announced;
+    if (!was)
+      entered.push_back(&s);
+    else if (s.pair.trigger)
+      stayed.push_back(s.pair);
+  }
+  std::vector<Pair> exited;
+  {
+    size_t k = 0;
+    for (auto& p : pairs_) {
+      while (k < now.size() && now[k] < p) ++k;
+      if (!(k < now.size() && now[k].Same(p)) && p.trigger && p.announced) exited.push_back(p);
+    }
+  }
+  pairs_ = now;
+  near_ = std::move(nearNow);
+
+  auto queued = std::move(pendingExits_);
+  pendingExits_.clear();
+  for (auto& p : queued) Deliver(p, 2);
+  for (auto& p : exited) Deliver(p, 2);
+  for (Seen* s : entered) {
+    // Announced before the calls: a side destroyed inside them still owes the other an exit.
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), s->pair);
+    if (it == pairs_.end() || !it->Same(s->pair) || !s->pair.a || !s->pair.b) continue;
+    it->announced = true;
+    if (s->pair.trigger)
+      Deliver(s->pair, 0);
+    else
+      DeliverCollision(s->pair, s->points);
+  }
+  for (auto& p : stayed) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p);
+    if (it != pairs_.end() && it->Same(p)) Deliver(p, 1);
+  }
+}
+
+// Queries.
+
+namespace {
+bool Accepts(Collider* c, uint32_t mask, bool triggers) {
+  if (!c) return false;
+  if (c->IsTrigger() && !triggers) return false;
+  int layer = c->GetSceneObject()->Layer();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
+
+int ChildIndex(const btCollisionWorld::LocalRayResult& r) {
+  return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+  uint32_t mask;
+  bool triggers;
+  Collider* collider = nullptr;
+  ClosestHit(const btVector3& from, const btVector3& to, uint32_t m, bool t)
+      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = o ? static_cast<Owner*>(o->getUserPointer()) : nullptr;
+    if (!owner) return false;
+    if (owner->collider) return Accepts(owner->collider, mask, triggers);
+    return true;  // a body of several parts: each part is checked as it is hit
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r));
+    if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+struct AllHits : btCollisionWorld::RayResultCallback {
+  uint32_t mask;
+  bool triggers;
+  struct Hit {
+    float fraction;
+    btVector3 normal;
+    Collider* collider;
+  };
+  std::vector<Hit> hits;
+  AllHits(uint32_t m, bool t) : mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = o ? static_cast<Owner*>(o->getUserPointer()) : nullptr;
+    if (!owner) return false;
+    if (owner->collider) return Accepts(owner->collider, mask, triggers);
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r));
+    if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_collisionObject = r.m_collisionObject;
+    for (auto& h : hits) {
+      if (h.collider == c) {
+        if (r.m_hitFraction < h.fraction) h = Hit{r.m_hitFraction, n, c};
+        return m_closestHitFraction;
+      }
+    }
+    hits.push_back(Hit{r.m_hitFraction, n, c});
+    return m_closestHitFraction;
+  }
+};
+
+RaycastHit MakeHit(const glm::vec3& origin, const glm::vec3& dir, float reach, float fraction,
+                   const btVector3& normal, Collider* c) {
+  RaycastHit h;
+  h.distance = reach * fraction;
+  h.point = origin + dir * h.distance;
+  glm::vec3 n = ToGlm(normal);
+  float len = glm::length(n);
+  h.normal = len > 0 ? n / len : glm::vec3(0, 1, 0);
+  h.collider = c;
+  h.rigidbody = c ? c->AttachedRigidbody() : nullptr;
+  return h;
+}
+
+bool CheckRay(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance,
+              glm::vec3& dir) {
+  float len = glm::length(direction);
+  if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || std::isnan(maxDistance)) {
+    Log::Error("[Physics] Ray cast with a bad origin, direction or reach; no hit");
+    return false;
+  }
+  dir = direction / len;
+  maxDistance = std::min(maxDistance, 10000.0f);
+  return maxDistance > 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t mask, bool triggers, RaycastHit* hit) {
+  glm::vec3 dir;
+  if (!CheckRay(origin, direction, maxDistance, dir)) return false;
+  SyncForQuery();
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * maxDistance);
+  ClosestHit cb(from, to, mask, triggers);
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  if (hit)
+    *hit = MakeHit(origin, dir, maxDistance, cb.m_closestHitFraction, cb.m_hitNormalWorld,
+                   cb.collider);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 uint32_t mask, bool triggers) {
+  std::vector<RaycastHit> out;
+  glm::vec3 dir;
+  if (!CheckRay(origin, direction, maxDistance, dir)) return out;
+  SyncForQuery();
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * maxDistance);
+  AllHits cb(mask, triggers);
+  world_->rayTest(from, to, cb);
+  std::stable_sort(
+      cb.hits.begin(), cb.hits.end(),
+      [](const AllHits::Hit& x, const AllHits::Hit& y) { return x.fraction < y.fraction; });
+  for (auto& h : cb.hits)
+    out.push_back(MakeHit(origin, dir, maxDistance, h.fraction, h.normal, h.collider));
+  return out;
+}
+
+uint64_t PhysicsWorld::StateHash() const {
+  uint64_t h = 1469598103934665603ull;
+  for (Rigidbody* b : bodies_) {
+    const btRigidBody* rb = b->State().body.get();
+    const btTransform& t = rb->getWorldTransform();
+    btScalar values[13] = {t.getOrigin().x(),
+                           t.getOrigin().y(),
+                           t.getOrigin().z(),
+                           t.getRotation().x(),
+                           t.getRotation().y(),
+                           t.getRotation().z(),
+                           t.getRotation().w(),
+                           rb->getLinearVelocity().x(),
+                           rb->getLinearVelocity().y(),
+                           rb->getLinearVelocity().z(),
+                           rb->getAngularVelocity().x(),
+                           rb->getAngularVelocity().y(),
+                           rb->getAngularVelocity().z()};
+    h = Mix(h, values, sizeof(values));
+  }
+  return h;
+}
+
+}  // namespace Engine::detail
