@@ -97,6 +97,7 @@ void BM_InstantiatePrefabOf200Objects(benchmark::State& state) {
     benchmark::DoNotOptimize(o);
     state.PauseTiming();
     World::Get().DestroyNow(o);
+    EngineLoop::Get().RunFrame();  // as in a game: the update list settles every frame
     state.ResumeTiming();
   }
   EngineLoop::Get().Reset();
@@ -113,6 +114,7 @@ void BM_CloneLiveTreeOf200Objects(benchmark::State& state) {
     benchmark::DoNotOptimize(o);
     state.PauseTiming();
     World::Get().DestroyNow(o);
+    EngineLoop::Get().RunFrame();  // as in a game: the update list settles every frame
     state.ResumeTiming();
   }
   EngineLoop::Get().Reset();
