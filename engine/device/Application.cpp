@@ -127,9 +127,13 @@ bool SchemeAllowed(std::string_view scheme) {
 }
 }  // namespace
 
-std::string Application::DataPath() {
+std::string Application::DataPathName() {
   const std::string& dir = RunOptions::Current().dataDir;
-  return EnsureFolder(dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir);
+  return dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir;
+}
+
+std::string Application::DataPath() {
+  return EnsureFolder(DataPathName());
 }
 
 std::string Application::CachePath() {

@@ -23,6 +23,8 @@ class Application {
 
   // The private data folder: --data-dir when given, else $XDG_DATA_HOME/zel (~/.local/share/zel).
   static std::string DataPath();
+  // The same folder without creating it (cheap: no file system access).
+  static std::string DataPathName();
   // The temporary cache folder: <data dir>/.cache with --data-dir, else $XDG_CACHE_HOME/zel.
   static std::string CachePath();
   // Files of the engine kept in the data folder (device id, key-value store, log): clearing the

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -13,6 +14,8 @@ namespace Engine {
 namespace {
 std::mutex mainMutex;
 std::unique_ptr<KeyValueStore> mainStore;
+// Stores of earlier data folders stay open: a caller may still hold a reference to one.
+std::vector<std::unique_ptr<KeyValueStore>> retiredStores;
 
 // Statements are reset as soon as a call is done, so no read keeps a lock on the file.
 struct StatementReset {
@@ -208,8 +211,13 @@ bool KeyValueStore::DeleteAll() {
 
 KeyValueStore& KeyValueStore::Main() {
   std::lock_guard<std::mutex> lock(mainMutex);
-  if (!mainStore)
-    mainStore = std::make_unique<KeyValueStore>(Application::DataPath() + "/" + kFileName);
+  // Follows the data folder, so a run (or a test) that moves it gets the store that lives there.
+  const std::string path = Application::DataPathName() + "/" + kFileName;
+  if (mainStore && mainStore->Path() != path) retiredStores.push_back(std::move(mainStore));
+  if (!mainStore) {
+    Application::DataPath();  // creates the folder
+    mainStore = std::make_unique<KeyValueStore>(path);
+  }
   return *mainStore;
 }
 

@@ -22,9 +22,10 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // The store in the application's data folder, opened on first use.
+  // The store in the application's data folder, opened on first use and again whenever the
+  // data folder changes.
   static KeyValueStore& Main();
-  // Closes the main store; the next Main() opens it again (in the current data folder).
+  // Closes the main store; the next Main() opens it again. Nobody may hold a reference to it.
   static void CloseMain();
   static constexpr const char* kFileName = "settings.db";
 

@@ -134,6 +134,14 @@ TEST(KeyValueStoreTest, MainStoreLivesInTheDataFolder) {
   EXPECT_EQ(KeyValueStore::Main().Path(), dir.File(KeyValueStore::kFileName));
   KeyValueStore::CloseMain();
   EXPECT_EQ(KeyValueStore::Main().GetInt("Vibration.Enabled"), 1);
+
+  // Another data folder has its own store; going back finds the first one's entries.
+  TempFolder other;
+  RunOptions::Current().dataDir = other.path;
+  EXPECT_EQ(KeyValueStore::Main().Path(), other.File(KeyValueStore::kFileName));
+  EXPECT_FALSE(KeyValueStore::Main().HasKey("Vibration.Enabled"));
+  RunOptions::Current().dataDir = dir.path;
+  EXPECT_EQ(KeyValueStore::Main().GetInt("Vibration.Enabled"), 1);
   KeyValueStore::CloseMain();
   RunOptions::Current().dataDir.clear();
 }
