@@ -1,6 +1,8 @@
 #include "sim/Phone.h"
 
+#include "engine/bridge/Bridge.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/core/RunOptions.h"
 #include "sim/SimScheduler.h"
 #include "sim/android/AndroidDevice.h"
@@ -22,6 +24,12 @@ void Phone::InstallFromRunOptions() {
   }
   if (run.seedGiven) settings.seed = run.seed;
   if (run.analyticsDebug) settings.analyticsDebug = true;
+  // DATA of the call log and the phone's files is the application's private data folder.
+  Engine::Bridge::SetDataFolder(Engine::Application::DataPath());
+  // A phone without network is a device without network for the whole game.
+  if (!settings.network)
+    Engine::Application::SetInternetReachability(
+        Engine::Application::NetworkReachability::NotReachable);
   Install(settings);
 }
 

@@ -10,7 +10,8 @@ namespace Sim {
 class Phone {
  public:
   // For the app, before the first scene loads: settings from --sim FILE (a bad file is logged and
-  // the defaults are used), the run's --seed and --analytics-debug applied, then Install.
+  // the defaults are used), the run's --seed and --analytics-debug applied, the call log put in
+  // the application's data folder, the device's network off when the phone's is, then Install.
   static void InstallFromRunOptions();
   // Registers every class with these settings and forgets everything the phone did before
   // (pending answers, loaded ads, sign-in, recorded calls). Tests call it in their set-up, after
