@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/render/GlTestSupport.h"
 
@@ -90,4 +91,39 @@ TEST_F(ShowcaseScreenshot, ProbePixelsShowTheScene) {
   EXPECT_NEAR(sky.r, 41, 3);
   EXPECT_NEAR(sky.g, 46, 3);
   EXPECT_NEAR(sky.b, 61, 3);
+
+  // The canvas: a dark panel, an image filled to one half (left filled, right showing the
+  // panel), a green button, and wrapped text in the label (light pixels on more than one line).
+  auto centreOf = [](const char* name, float fx = 0.5f, float fy = 0.5f) {
+    auto* rt = RectTransform::Of(SceneObject::Find(name));
+    EXPECT_NE(rt, nullptr) << name;
+    if (!rt) return glm::vec3(0);
+    const auto c = rt->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    return glm::vec3(c[0].x + (c[2].x - c[0].x) * fx, c[0].y + (c[2].y - c[0].y) * fy, 0);
+  };
+  const glm::u8vec4 panel = At(*img, centreOf("Panel", 0.97f, 0.5f));
+  EXPECT_LT(panel.r, 40);
+  EXPECT_LT(panel.g, 40);
+  const glm::u8vec4 filled = At(*img, centreOf("Fill", 0.25f));
+  EXPECT_GT(filled.r, 200);
+  EXPECT_NEAR(filled.g, 140, 30);
+  EXPECT_LT(filled.b, 60);
+  const glm::u8vec4 unfilled = At(*img, centreOf("Fill", 0.75f));
+  EXPECT_LT(unfilled.r, 40);
+  const glm::u8vec4 button = At(*img, centreOf("Button", 0.1f, 0.5f));
+  EXPECT_GT(button.g, button.r + 60);
+  EXPECT_GT(button.g, button.b + 60);
+  auto* label = RectTransform::Of(SceneObject::Find("Label"));
+  ASSERT_NE(label, nullptr);
+  const auto lc = label->GetWorldCorners();
+  int rowsWithText = 0;
+  bool inText = false;
+  for (int y = static_cast<int>(lc[0].y); y < static_cast<int>(lc[1].y); ++y) {
+    bool light = false;
+    for (int x = static_cast<int>(lc[0].x); x < static_cast<int>(lc[2].x) && !light; ++x)
+      light = At(*img, glm::vec3(x, y, 0)).r > 180;
+    if (light && !inText) ++rowsWithText;
+    inText = light;
+  }
+  EXPECT_GE(rowsWithText, 2) << "the label's text should wrap onto several lines";
 }
