@@ -28,8 +28,11 @@ struct StatementReset {
   }
 };
 
-void BindKey(sqlite3_stmt* s, std::string_view key) {
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+// False for a key too long to be stored at all (no entry can have it).
+bool BindKey(sqlite3_stmt* s, std::string_view key) {
+  if (key.size() > 1'000'000'000) return false;
+  return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) ==
+         SQLITE_OK;
 }
 }  // namespace
 
@@ -105,10 +108,18 @@ void KeyValueStore::Fail(const char* what) const {
 }
 
 bool KeyValueStore::Put(std::string_view key, Type type, const void* value) {
+  // SQLite takes lengths as int and caps texts at a billion bytes by default.
+  constexpr size_t kMaxBytes = 1'000'000'000;
+  const size_t valueBytes =
+      type == Type::String ? static_cast<const std::string_view*>(value)->size() : 0;
+  if (key.size() > kMaxBytes || valueBytes > kMaxBytes - key.size()) {
+    Log::Error("Key-value store: entry too large to store under " + std::string(key.substr(0, 64)));
+    return false;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!upsert_) return false;
   StatementReset reset{upsert_};
-  BindKey(upsert_, key);
+  if (!BindKey(upsert_, key)) return false;
   sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
   switch (type) {
     case Type::String: {
@@ -147,8 +158,7 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
 
 // Caller holds the lock; the row is current until the statement is reset.
 sqlite3_stmt* KeyValueStore::ReadRow(std::string_view key, Type type) const {
-  if (!select_) return nullptr;
-  BindKey(select_, key);
+  if (!select_ || !BindKey(select_, key)) return nullptr;
   const int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW && sqlite3_column_int(select_, 0) == static_cast<int>(type)) return select_;
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("read");
@@ -183,7 +193,7 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!exists_) return false;
   StatementReset reset{exists_};
-  BindKey(exists_, key);
+  if (!BindKey(exists_, key)) return false;
   return sqlite3_step(exists_) == SQLITE_ROW;
 }
 
@@ -191,7 +201,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!delete_) return false;
   StatementReset reset{delete_};
-  BindKey(delete_, key);
+  if (!BindKey(delete_, key)) return true;  // nothing stored under it
   if (sqlite3_step(delete_) != SQLITE_DONE) {
     Fail("delete");
     return false;
