@@ -182,3 +182,75 @@ TEST_F(CoreTest, DelayedDestructionCountsGameSeconds) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(calls.back(), "o.destroy");
 }
+
+namespace {
+struct PhaseProbe : Subsystem {
+  void OnBeginFrame() override { calls.push_back("input"); }
+  void OnPhysicsStep(float) override { calls.push_back("world step"); }
+  void OnAfterPhysicsStep() override { calls.push_back("contacts"); }
+  void OnDraw() override { calls.push_back("draw"); }
+  void OnEndFrame() override { calls.push_back("present"); }
+};
+struct Waits : Component {
+  Routine Step() {
+    co_await NextPhysicsStep();
+    calls.push_back("routine physics");
+  }
+  Routine Frame() {
+    co_await NextFrame();
+    calls.push_back("routine frame");
+  }
+  Routine End() {
+    co_await EndOfFrame();
+    calls.push_back("routine end");
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
+  PhaseProbe probe;
+  EngineLoop::Get().AddSubsystem(&probe);
+  SceneObject* o = SceneObject::Create("o");
+  o->AddComponent<Recorder>()->tag = "c";
+  SceneObject* doomed = SceneObject::Create("doomed");
+  doomed->AddComponent<Recorder>()->tag = "doomed";
+  EngineLoop::Get().RunFrame();  // creation and first-frame calls out of the way
+  auto* w = o->AddComponent<Waits>();
+  w->StartRoutine(w->Step());
+  w->StartRoutine(w->Frame());
+  w->StartRoutine(w->End());
+  World::Get().Destroy(doomed);
+  World::Get().AtEndOfFrame([] { calls.push_back("end-of-frame work"); });
+  EngineLoop::Get().Post([] { calls.push_back("posted"); });
+  calls.clear();
+  EngineLoop::Get().RunFrame();  // 2/60 s: one physics step is owed
+  const std::vector<std::string> expected = {
+      "input",           "c.physics",         "doomed.physics", "world step",    "contacts",
+      "routine physics", "c.frame",           "doomed.frame",   "routine frame", "posted",
+      "c.late",          "doomed.late",       "draw",           "routine end",   "doomed.disable",
+      "doomed.destroy",  "end-of-frame work", "present"};
+  EXPECT_EQ(calls, expected);
+  EngineLoop::Get().RemoveSubsystem(&probe);
+}
+
+TEST_F(CoreTest, PauseAndQuitReachActiveComponentsOnce) {
+  struct App : Component {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+  };
+  SceneObject* root = SceneObject::Create("root");
+  auto* a = SceneObject::Create("child", root)->AddComponent<App>();
+  SceneObject* off = SceneObject::Create("off");
+  auto* b = off->AddComponent<App>();
+  off->SetActive(false);
+  EngineLoop::Get().RunFrame();
+  EngineLoop::Get().Pause(true);
+  EngineLoop::Get().Pause(true);  // no change, no call
+  EngineLoop::Get().Pause(false);
+  EngineLoop::Get().Quit();
+  EngineLoop::Get().Quit();
+  EXPECT_EQ(a->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+  EXPECT_TRUE(b->seen.empty());
+  EXPECT_TRUE(EngineLoop::Get().QuitRequested());
+}
