@@ -42,6 +42,7 @@ Engine::JavaValue MorvelAds::Call(const std::string& method, const Engine::JavaA
     Engine::JavaArg::Expect(args, 0, "hideBannerAd");
     bannerVisible = false;
     banner.loaded = false;
+    if (presenter) presenter->SetBannerVisible(false);
     return {};
   }
   return JavaInstance::Call(method, args);
@@ -82,6 +83,7 @@ void MorvelAds::Show(Slot& slot, const std::string& type, const AdSettings& s) {
   ++slot.shows;
   if (!fullScreen) {
     bannerVisible = true;
+    if (presenter) presenter->SetBannerVisible(true);
     SimScheduler::Get().After(0, [] { Answer("OnAdShowed", "Banner"); });
     return;
   }
@@ -91,7 +93,11 @@ void MorvelAds::Show(Slot& slot, const std::string& type, const AdSettings& s) {
   double seconds = watched ? s.showSeconds : s.closeEarlySeconds;
   SimScheduler::Get().After(0, [type] { Answer("OnAdShowed", type); });
   if (presenter) {
-    presenter(type, s.showSeconds, [this, type](bool w) { End(type, w); });
+    // The panel may outlive this phone (a test or a restart installs a new one).
+    std::weak_ptr<MorvelAds> weak = weak_from_this();
+    presenter->ShowFullScreen(type, s.showSeconds, [weak, type](bool w) {
+      if (auto self = weak.lock()) self->End(type, w);
+    });
   } else {
     SimScheduler::Get().After(seconds, [this, type, watched] { End(type, watched); });
   }

@@ -14,12 +14,18 @@ MorvelSdk& MorvelSdk::Get() {
   return sdk;
 }
 
+void MorvelSdk::SetAdPresenter(std::shared_ptr<MorvelAds::Presenter> presenter) {
+  presenter_ = std::move(presenter);
+  if (ads_) ads_->presenter = presenter_;
+}
+
 void MorvelSdk::Install(const SimSettings& settings) {
   if (remoteConfig_) remoteConfig_->JoinFetch();
   settings_ = settings;
   random_.seed(settings_.seed);
   initialized_ = false;
   ads_ = std::make_shared<MorvelAds>(settings_, random_);
+  ads_->presenter = presenter_;
   analytics_ = std::make_shared<MorvelAnalytics>(settings_);
   remoteConfig_ = std::make_shared<MorvelRemoteConfig>(settings_);
   cloud_ = std::make_shared<MorvelCloud>(settings_);

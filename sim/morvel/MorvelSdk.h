@@ -28,6 +28,8 @@ class MorvelSdk {
   MorvelAnalytics& Analytics() { return *analytics_; }
   MorvelRemoteConfig& RemoteConfig() { return *remoteConfig_; }
   MorvelCloud& Cloud() { return *cloud_; }
+  // Kept across installs: the window's drawing of the ads.
+  void SetAdPresenter(std::shared_ptr<MorvelAds::Presenter> presenter);
 
  private:
   SimSettings settings_;
@@ -37,6 +39,7 @@ class MorvelSdk {
   std::shared_ptr<MorvelAnalytics> analytics_;
   std::shared_ptr<MorvelRemoteConfig> remoteConfig_;
   std::shared_ptr<MorvelCloud> cloud_;
+  std::shared_ptr<MorvelAds::Presenter> presenter_;
 };
 
 }  // namespace Sim
