@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "frame/Http.h"
 #include "frame/StartupHooks.h"
 #include "services/loader/LoaderFingerprints.h"
 
@@ -30,6 +31,7 @@ struct Registry {
   Loader::State state = Loader::State::Idle;
   Loader::TextFetcher fetcher;
   bool sequenceStarted = false;
+  uint64_t generation = 0;  // answers of an earlier registry (before a Reset) are dropped
 };
 Registry& R() {
   // Created on first use and never freed: services register from start-up hooks.
@@ -110,6 +112,7 @@ void Loader::Reset() {
   r.state = State::Idle;
   r.fetcher = nullptr;
   r.sequenceStarted = false;
+  ++r.generation;
 }
 
 void Loader::OnRuntimeInitializeFirst() {
@@ -190,10 +193,10 @@ Engine::Routine Loader::Download(size_t index) {
   auto waiting = std::make_shared<bool>(true);
   const std::string name = R().downloadTexts[index].name;
   const std::string url = R().downloadTexts[index].url;
-  auto onAnswer = [waiting, index](std::optional<std::string> text) {
+  auto onAnswer = [waiting, index, generation = R().generation](std::optional<std::string> text) {
     *waiting = false;
     if (!text || text->empty()) return;
-    if (index >= R().downloadTexts.size()) return;
+    if (generation != R().generation || index >= R().downloadTexts.size()) return;
     DownloadText& d = R().downloadTexts[index];
     std::string fingerprint = LoaderFingerprints::Compute(*text);
     std::string stored = LoaderFingerprints::Read(d.name);
@@ -202,17 +205,19 @@ Engine::Routine Loader::Download(size_t index) {
     if (d.changed) LoaderFingerprints::Write(d.name, fingerprint);
   };
   const double start = Engine::Time::RealtimeSinceStartup();
-  if (R().fetcher) {
+  {
     try {
-      R().fetcher(url, onAnswer);
+      if (R().fetcher) {
+        R().fetcher(url, onAnswer);
+      } else {
+        // One attempt and no time-out of its own: the loader's wait is the only limit.
+        Lumora::Http::DownloadText(url, Lumora::Http::TextCallback(onAnswer), 0, 1);
+      }
     } catch (...) {
       Engine::Log::Error("[Loader] Download " + name +
                          " failed: " + Describe(std::current_exception()));
       *waiting = false;
     }
-  } else {
-    Engine::Log::Warning("[Loader] No HTTP service installed: " + name + " is not downloaded");
-    *waiting = false;
   }
   while (*waiting && Engine::Time::RealtimeSinceStartup() - start < kDownloadWaitSeconds)
     co_await Engine::WaitRealSeconds(0.1);

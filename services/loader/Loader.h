@@ -57,7 +57,7 @@ class Loader : public Engine::Component {
   static void OnRuntimeInitialize();
   static void RegisterStartupHooks();
 
-  // Where download texts come from (the frame's HTTP service once installed).
+  // Where download texts come from; none (the default) is the frame's HTTP service.
   static void SetTextFetcher(TextFetcher fetcher);
 
   // Back to a fresh process (tests).
