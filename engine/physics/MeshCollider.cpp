@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -21,10 +23,17 @@ struct MeshDataHolder {
 };
 
 // The holder comes first so that the arrays exist before Bullet builds its tree over them.
+// The edge map lets contacts slide over the seams between triangles instead of catching on
+// them (a rolling runner would hop at every edge).
 class MeshShape : private MeshDataHolder, public btBvhTriangleMeshShape {
  public:
   explicit MeshShape(std::unique_ptr<MeshData> d)
-      : MeshDataHolder{std::move(d)}, btBvhTriangleMeshShape(&data->array, true) {}
+      : MeshDataHolder{std::move(d)}, btBvhTriangleMeshShape(&data->array, true) {
+    btGenerateInternalEdgeInfo(this, &edges_);
+  }
+
+ private:
+  btTriangleInfoMap edges_;
 };
 
 std::unique_ptr<MeshData> Triangles(const Mesh& mesh, const glm::vec3& scale, std::string& error) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -36,6 +38,16 @@ struct PairFilter : btOverlapFilterCallback {
     return a->body != b->body;
   }
 };
+
+// Contacts with triangle meshes get their normals fixed at internal edges.
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                       int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+  if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+  return true;
+}
 
 int GroupOf(int layer) {
   return static_cast<int>(1u << (layer & 31));
@@ -93,6 +105,7 @@ PhysicsWorld::PhysicsWorld() {
   // Gravity, forces and drag are integrated by us (see Rigidbody.h); Bullet solves contacts.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
+  gContactAddedCallback = &SmoothMeshContact;
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   layersVersion_ = PhysicsLayers::Version();
@@ -243,6 +256,8 @@ void PhysicsWorld::AddObject(Collider* c) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     o->forceActivationState(ISLAND_SLEEPING);
   }
+  if (st.shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   o->setCollisionFlags(flags);
   o->setFriction(c->Friction());
   o->setRestitution(c->Bounciness());

@@ -133,3 +133,22 @@ TEST_F(ColliderTest, BoxAndSphereSizesAndBadValues) {
 }
 
 }  // namespace PhysicsTest
+
+namespace PhysicsTest {
+TEST_F(ColliderTest, SlidingAcrossTriangleEdgesStaysSmooth) {
+  // A runner's capsule crossing the seams of a finely cut floor must not hop at every edge.
+  SceneObject* ground = SceneObject::Create("Ground");
+  ground->AddComponent<MeshCollider>()->SetMesh(MeshFactory::Plane(60, 60, 30, 30));
+  SceneObject* runner = Capsule({-20, 1.05f, -20}, 0.5f, 2.1f);
+  auto* body = runner->GetComponent<Rigidbody>();
+  Steps(5);
+  float worst = 0;
+  for (int i = 0; i < 200; ++i) {
+    body->SetVelocity({5, body->Velocity().y, 6});
+    Steps(1);
+    worst = std::max(worst, std::abs(body->Velocity().y));
+  }
+  EXPECT_LT(worst, 0.25f);
+  EXPECT_NEAR(runner->GetTransform().Position().y, 1.05f, 0.02f);
+}
+}  // namespace PhysicsTest
