@@ -1,3 +1,7 @@
+#include <fstream>
+#include <map>
+
+#include "engine/core/RunOptions.h"
 #include "frame/StartupHooks.h"
 #include "platform/Platform.h"
 #include "platform/ads/AdProvider.h"
@@ -68,6 +72,31 @@ TEST_F(PlatformStartupTest, RemoteConfigFailingFourTimesIsReceivedAtTheFifthFetc
   EXPECT_TRUE(Infrastructure::Analytics::RemoteConfigReceived());
   EXPECT_EQ(Sim::MorvelSdk::Get().RemoteConfig().Fetches(), 5);
   EXPECT_EQ(Infrastructure::Analytics::RemoteConfig::Get("ad_banner_minlevel", 0), 2);
+}
+
+TEST_F(PlatformStartupTest, ATenSecondRunRecordsInitializeAndOneLoadPerAdType) {
+  auto& run = Engine::RunOptions::Current();
+  Engine::RunOptions saved = run;
+  run.dataDir = dir.string();
+  run.simFile.clear();
+  Sim::Phone::InstallFromRunOptions();  // the default phone: ads fill after 1 s
+  Platform::RegisterStartupHooks();
+  StartupHooks::Run(StartupHooks::Phase::BeforeSceneLoad);
+  StartupHooks::Run(StartupHooks::Phase::AfterSceneLoad);
+  RunSeconds(10);
+  run = saved;
+
+  std::ifstream in(dir / "sim" / "calls.jsonl");
+  std::map<std::string, int> counts;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    counts[j["member"].get<std::string>()]++;
+  }
+  EXPECT_EQ(counts["initialize"], 1);
+  EXPECT_EQ(counts["loadInterstitialAd"], 1);
+  EXPECT_EQ(counts["loadRewardedAd"], 1);
+  EXPECT_EQ(counts["loadBannerAd"], 1);
+  EXPECT_EQ(counts["OnAdLoaded"], 3);
 }
 
 }  // namespace
