@@ -3,6 +3,7 @@
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Log.h"
 #include "sim/SimClass.h"
+#include "sim/SimScheduler.h"
 
 namespace Sim {
 
@@ -21,6 +22,8 @@ void MorvelSdk::SetAdPresenter(std::shared_ptr<MorvelAds::Presenter> presenter) 
 
 void MorvelSdk::Install(const SimSettings& settings) {
   if (remoteConfig_) remoteConfig_->JoinFetch();
+  // Answers still pending belong to the service objects replaced below.
+  SimScheduler::Get().Clear();
   settings_ = settings;
   random_.seed(settings_.seed);
   initialized_ = false;
