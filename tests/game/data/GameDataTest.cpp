@@ -9,11 +9,14 @@
 #include "engine/core/RunOptions.h"
 #include "engine/device/KeyValueStore.h"
 #include "frame/Core.h"
+#include "frame/StartupHooks.h"
 #include "game/data/Config.h"
+#include "game/data/DataStartup.h"
 #include "game/data/Profile.h"
 #include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
 #include "services/loader/Loader.h"
+#include "services/ServicesStartup.h"
 #include "services/profile/ProfileSteps.h"
 
 using namespace Zel;
@@ -43,6 +46,7 @@ class GameDataTest : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
   void NewProcess() {
+    Lumora::StartupHooks::Reset();
     Infrastructure::Loader::Reset();
     Infrastructure::Analytics::Uninstall();
     Infrastructure::Profile::Uninstall();
@@ -221,4 +225,53 @@ TEST_F(GameDataTest, InstaIsTrueOnlyForOne) {
     Profile::Data().insta = stored;
     EXPECT_EQ(Profile::Insta(), stored == 1) << stored;
   }
+}
+
+namespace {
+// The whole start: hooks of every phase, then the loader's sequence until it completes.
+std::vector<std::string> Boot() {
+  std::vector<std::string> lines;
+  const auto id = Engine::Log::AddCallback(
+      [&lines](Engine::LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
+  Lumora::StartupHooks::Reset();
+  Infrastructure::Loader::RegisterStartupHooks();
+  Infrastructure::RegisterServicesStartupHooks();
+  Zel::RegisterDataStartupHooks();
+  Infrastructure::Loader::SetTextFetcher(
+      [](const std::string&, std::function<void(std::optional<std::string>)> answer) {
+        answer(std::nullopt);  // no network
+      });
+  for (auto phase :
+       {Lumora::StartupHooks::Phase::BeforeSplashScreen,
+        Lumora::StartupHooks::Phase::BeforeSceneLoad, Lumora::StartupHooks::Phase::AfterSceneLoad})
+    Lumora::StartupHooks::Run(phase);
+  Engine::EngineLoop::Get().RunUntil(
+      [] {
+        return Infrastructure::Loader::CurrentState() == Infrastructure::Loader::State::Completed;
+      },
+      60 * 30);
+  Engine::EngineLoop::Get().Quit();
+  Engine::Log::RemoveCallback(id);
+  return lines;
+}
+bool Has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+}  // namespace
+
+TEST_F(GameDataTest, TwoRunsCountTwoSessionsAndOnlyTheFirstGetsThePreset) {
+  auto first = Boot();
+  EXPECT_TRUE(Has(first, "[Profile] Set data type to ProfileModel"));
+  EXPECT_TRUE(Has(first, "[Profile] Loaded player profile. session: 1"));
+  EXPECT_TRUE(Has(first, "[Profile] Invoked first session"));
+  EXPECT_TRUE(Has(first, "[Profile] Saved player profile"));
+  EXPECT_EQ(Profile::Gems(), Config::ProfilePreset().gems);
+  Profile::Data();  // still a game record
+
+  NewProcess();
+  auto second = Boot();
+  EXPECT_TRUE(Has(second, "[Profile] Loaded player profile. session: 2"));
+  EXPECT_FALSE(Has(second, "[Profile] Invoked first session"));
+  EXPECT_EQ(Profile::Gems(), Config::ProfilePreset().gems);
+  EXPECT_TRUE(Profile::HasHero(Config::ProfilePreset().heroId));
 }
