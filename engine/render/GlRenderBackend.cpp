@@ -178,9 +178,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);  // our meshes are not all closed (pipes, planes)
-  // The view flips z (left-handed world), which mirrors winding on screen.
-  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
   const glm::mat4 viewProj = cam.ViewProjection();
@@ -206,6 +204,14 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
       glUniform4fv(p.emission, 1, glm::value_ptr(e));
     }
     if (p.glossiness >= 0) glUniform1f(p.glossiness, m.GetFloat("glossiness", 0.2f));
+    // Back faces are culled unless the material is double-sided. The view flips z (left-handed
+    // world), which mirrors winding on screen; a mirrored object (negative scale) flips it back.
+    if (m.GetFloat("doubleSided", 0) > 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    }
     SetLights(p, camPos);
     glActiveTexture(GL_TEXTURE0);
     GLuint tex = res_->WhiteTexture();
@@ -245,6 +251,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   }
   std::stable_sort(later.begin(), later.end(),
                    [](const Deferred& a, const Deferred& b) { return a.key > b.key; });
+  glDisable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -255,6 +262,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
       const GlMesh* gm = res_->MeshFor(f->SharedMesh());
       drawMesh(*d.renderer, *gm, *d.renderer->SharedMaterial(),
                d.renderer->GetTransform().LocalToWorldMatrix());
+      glDisable(GL_CULL_FACE);
       continue;
     }
     const TextMesh::Geometry& g = d.text->Layout();
@@ -284,6 +292,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
 }
 

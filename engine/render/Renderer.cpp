@@ -1,13 +1,13 @@
 #include "engine/render/Renderer.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -47,13 +47,7 @@ Renderer* Renderer::Current() {
 
 std::string Renderer::DataFolder() const {
   if (dataFolder_) return dataFolder_();
-  const std::string& d = RunOptions::Current().dataDir;
-  if (!d.empty()) return d;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return (std::filesystem::path(xdg) / "zel").string();
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return (std::filesystem::path(home) / ".local/share/zel").string();
-  return ".";
+  return Application::DataPath();
 }
 
 void Renderer::RequestScreenshot(std::string path, std::function<void(const std::string&)> done) {
@@ -84,9 +78,9 @@ void Renderer::OnDraw() {
   Draw();
   ++framesDrawn_;
   if (Input::GetKeyDown(Key::F12)) {
-    const auto folder = std::filesystem::path(DataFolder()) / "Screenshots";
     const std::string path =
-        (folder / fmt::format("Screenshot_{}.png", Time::FrameCount())).string();
+        (std::filesystem::path(DataFolder()) / fmt::format("Screenshot_{}.png", Time::FrameCount()))
+            .string();
     pending_.push_back({path, {}});
   }
   // The --screenshot flag with --frames: the last frame is this one.

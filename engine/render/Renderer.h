@@ -33,7 +33,7 @@ class Renderer : public Subsystem {
 
   // Where the UI lists come from (the UI toolkit installs its collector).
   void SetUiSource(UiSource source) { uiSource_ = std::move(source); }
-  // Where F12 screenshots go (the device module's data folder); default: the run's data folder.
+  // Where F12 screenshots go: the application's data folder unless told otherwise.
   void SetDataFolderProvider(std::function<std::string()> p) { dataFolder_ = std::move(p); }
   std::string DataFolder() const;
   // Sleeps to the loop's target frame rate after presenting (for windows without vsync).

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunOptions.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Window.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+using namespace Engine;
+
+namespace {
+// Counts the application calls the engine raises.
+class AppWatcher : public Component {
+ public:
+  std::vector<bool> pauses;
+  int quits = 0;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void OnApplicationQuit() override { ++quits; }
+};
+
+class RendererGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineLoop::Get().Reset();
+    std::string error;
+    renderer_ = Testing::MakeGlRenderer(error);
+    if (!renderer_) GTEST_SKIP() << "no GL context: " << error;
+    EngineLoop::Get().AddSubsystem(renderer_.get());
+    dir_ = std::filesystem::temp_directory_path() / ("zel_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    SceneObject* cam = SceneObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 0, -5});
+    camera_ = cam->AddComponent<Camera>();
+    camera_->backgroundColor = {0, 0, 0, 1};
+    SceneObject::Create("Ambient")->AddComponent<Light>()->type = Light::Type::Ambient;
+  }
+  void TearDown() override {
+    if (renderer_) EngineLoop::Get().RemoveSubsystem(renderer_.get());
+    EngineLoop::Get().Reset();
+    renderer_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  MeshRenderer* Cube(const glm::vec3& at, std::shared_ptr<Material> m) {
+    SceneObject* o = SceneObject::Create("Cube");
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<MeshFilter>()->primitive = "Box";
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+  glm::u8vec4 PixelAt(const glm::vec3& world) {
+    const glm::vec3 s = camera_->WorldToScreenPoint(world);
+    // The frame that was presented is gone from the back buffer: draw the same state again.
+    renderer_->Backend().DrawFrame(nullptr);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->Backend().ReadPixels(rgba, w, h));
+    const int x = static_cast<int>(s.x), y = h - 1 - static_cast<int>(s.y);
+    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen";
+    if (x < 0 || x >= w || y < 0 || y >= h) return glm::u8vec4(0);
+    const uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  std::unique_ptr<Renderer> renderer_;
+  Camera* camera_ = nullptr;
+  std::filesystem::path dir_;
+};
+}  // namespace
+
+TEST_F(RendererGl, ChangingASharedMaterialRecoloursEveryUserAndOwnCopiesStayApart) {
+  auto shared = std::make_shared<Material>("Unlit");
+  shared->SetColour({1, 0, 0, 1});
+  Cube({-0.8f, 0, 0}, shared);
+  MeshRenderer* right = Cube({0.8f, 0, 0}, shared);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({-0.8f, 0, -0.5f}), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(PixelAt({0.8f, 0, -0.5f}), glm::u8vec4(255, 0, 0, 255));
+
+  // A theme copies shader and every property from another material into the shared one.
+  Material theme("Unlit");
+  theme.SetColour({0, 0, 1, 1});
+  shared->CopyPropertiesFrom(theme);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({-0.8f, 0, -0.5f}), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(PixelAt({0.8f, 0, -0.5f}), glm::u8vec4(0, 0, 255, 255));
+
+  right->OwnMaterial()->SetColour({0, 1, 0, 1});
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({-0.8f, 0, -0.5f}), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(PixelAt({0.8f, 0, -0.5f}), glm::u8vec4(0, 255, 0, 255));
+}
+
+TEST_F(RendererGl, TransparentObjectsBlendBackToFront) {
+  auto opaque = std::make_shared<Material>("Unlit");
+  opaque->SetColour({0, 0, 1, 1});
+  Cube({0, 0, 3}, opaque);
+  auto glass = std::make_shared<Material>("UnlitTransparent");
+  glass->SetColour({1, 0, 0, 0.5f});
+  Cube({0, 0, 0}, glass);
+  EngineLoop::Get().RunFrames(1);
+  const glm::u8vec4 p = PixelAt({0, 0, -0.5f});
+  EXPECT_NEAR(p.r, 128, 2);
+  EXPECT_NEAR(p.b, 127, 2);
+}
+
+TEST_F(RendererGl, ACameraWithATargetTextureLeavesTheScreenAlone) {
+  auto m = std::make_shared<Material>("Unlit");
+  m->SetColour({1, 1, 0, 1});
+  Cube({0, 0, 0}, m);
+  auto rt = std::make_shared<RenderTexture>(64, 64);
+  SceneObject* o = SceneObject::Create("Video Camera");
+  o->GetTransform().SetPosition({0, 0, -5});
+  auto* offscreen = o->AddComponent<Camera>();
+  offscreen->SetTargetTexture(rt);
+  offscreen->depth = 10;  // drawn last: it must not overwrite the screen
+  camera_->GetSceneObject()->SetActive(false);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_NE(rt->rendererTexture, 0u);
+  EXPECT_NE(rt->AsUiTexture()->rendererTexture, 0u);
+  camera_->GetSceneObject()->SetActive(true);
+  camera_->backgroundColor = {0, 1, 0, 1};
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({1.2f, 2.0f, 0}), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 0, 255));
+}
+
+TEST_F(RendererGl, FocusMinimiseAndCloseRaisePauseResumeAndQuit) {
+  auto* w = SceneObject::Create("Watcher")->AddComponent<AppWatcher>();
+  auto push = [](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  };
+  EngineLoop::Get().RunFrames(1);
+  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_TRUE(EngineLoop::Get().Paused());
+  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_FALSE(EngineLoop::Get().Paused());
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  EngineLoop::Get().RunFrames(1);
+  push(SDL_WINDOWEVENT_RESTORED);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(w->pauses, (std::vector<bool>{true, false, true, false}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_TRUE(EngineLoop::Get().QuitRequested());
+  EXPECT_EQ(w->quits, 1);
+}
+
+TEST_F(RendererGl, F12WritesAScreenshotIntoTheDataFolderAndLogsItsPath) {
+  renderer_->SetDataFolderProvider([this] { return dir_.string(); });
+  InputSubsystem input;
+  EngineLoop::Get().AddSubsystem(&input);
+  auto script = std::make_shared<ScriptedInput>();
+  Input::SetSource(script);
+  std::vector<std::string> lines;
+  const uint64_t id = Log::AddCallback(
+      [&](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
+  script->Hold(2).PressKey(Key::F12);
+  EngineLoop::Get().RunFrames(4);
+  Log::RemoveCallback(id);
+  EngineLoop::Get().RemoveSubsystem(&input);
+  Input::Reset();
+
+  std::vector<std::filesystem::path> pngs;
+  for (auto& e : std::filesystem::directory_iterator(dir_))
+    if (e.path().extension() == ".png") pngs.push_back(e.path());
+  ASSERT_EQ(pngs.size(), 1u);
+  EXPECT_GT(std::filesystem::file_size(pngs[0]), 100u);
+  bool logged = false;
+  for (auto& l : lines) logged |= l.find(pngs[0].string()) != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST(Presentation, HeadlessRunsDrawNothingButCamerasStillWork) {
+  EngineLoop::Get().Reset();
+  RunOptions o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  Presentation::Install(o);
+  auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+  EngineLoop::Get().RunFrames(3);
+  EXPECT_EQ(Screen::Width(), 540);
+  EXPECT_EQ(Screen::Height(), 960);
+  EXPECT_NEAR(Screen::PointToRay({270, 480}).direction.z, 1.0f, 1e-4f);
+  ASSERT_NE(Renderer::Current(), nullptr);
+  EXPECT_FALSE(Renderer::Current()->DrawsPixels());
+  EXPECT_FALSE(Renderer::Current()->SaveScreenshotNow("/nonexistent/shot.png"));
+  (void)cam;
+  Presentation::Shutdown();
+  EXPECT_EQ(Renderer::Current(), nullptr);
+  EngineLoop::Get().Reset();
+}
