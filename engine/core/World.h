@@ -23,6 +23,8 @@ class World {
   // Destroys an object (with its children) or a component at the end of the frame, or after
   // delay game seconds.
   void Destroy(Object* target, float delay = 0);
+  // True once Destroy(target) (without delay) has marked it for the end of the frame.
+  bool IsMarked(const Object* target) const;
   // Destroys at once: deactivates, calls the destroy calls and deletes.
   void DestroyNow(Object* target);
   // Destroys every object that is not kept across scene loads, at once.
