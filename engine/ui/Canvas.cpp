@@ -4,7 +4,9 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiNodeCache.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine {
 
@@ -32,16 +34,23 @@ const std::vector<Canvas*>& Canvas::All() {
   return EnabledCanvases();
 }
 
+void Canvas::OnDestroy() {
+  UiNodeCache::Invalidate();
+}
+
 void Canvas::OnCreate() {
+  UiNodeCache::Invalidate();
   if (!GetComponent<RectTransform>()) GetSceneObject()->AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
+  UiNodeCache::Invalidate();
   enableSeq_ = nextSeq++;
   EnabledCanvases().push_back(this);
 }
 
 void Canvas::OnDisable() {
+  UiNodeCache::Invalidate();
   auto& all = EnabledCanvases();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
@@ -50,11 +59,26 @@ RectTransform* Canvas::GetRectTransform() const {
   return GetComponent<RectTransform>();
 }
 
+void Canvas::RefreshLinks() const {
+  uint64_t version = UiNodeCache::Version(), moved = GetTransform().Version();
+  if (links_.version == version && links_.moved == moved) return;
+  links_.version = version;
+  links_.moved = moved;
+  SceneObject* p = GetSceneObject()->Parent();
+  links_.parent = p ? p->GetComponentInParent<Canvas>() : nullptr;
+  links_.scaleSource = this;
+  // Nested canvases take the scale of the topmost canvas (the one a scaler drives).
+  for (SceneObject* o = p; o; o = o->Parent())
+    if (Canvas* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) links_.scaleSource = c;
+  links_.scaler = GetComponent<CanvasScaler>();
+  links_.rect = GetComponent<RectTransform>();
+}
+
 Canvas* Canvas::RootCanvas() const {
   const Canvas* c = this;
   while (!c->IsRootCanvas()) {
-    SceneObject* p = c->GetSceneObject()->Parent();
-    Canvas* up = p ? p->GetComponentInParent<Canvas>() : nullptr;
+    c->RefreshLinks();
+    Canvas* up = c->links_.parent.Get();
     if (!up) break;
     c = up;
   }
@@ -62,28 +86,25 @@ Canvas* Canvas::RootCanvas() const {
 }
 
 bool Canvas::IsRootCanvas() const {
-  if (overrideSorting) return true;
-  SceneObject* p = GetSceneObject()->Parent();
-  return !p || !p->GetComponentInParent<Canvas>();
+  return overrideSorting || IsTopLevel();
 }
 
 float Canvas::ScaleFactor() const {
-  const Canvas* root = this;
-  // Nested canvases take the scale of the topmost canvas (the one a scaler drives).
-  for (SceneObject* p = GetSceneObject()->Parent(); p; p = p->Parent())
-    if (Canvas* c = p->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
-  return root->scaleFactor_;
+  RefreshLinks();
+  const Canvas* source = links_.scaleSource.Get();
+  return (source ? source : this)->scaleFactor_;
 }
 
 bool Canvas::IsTopLevel() const {
-  SceneObject* p = GetSceneObject()->Parent();
-  return !p || !p->GetComponentInParent<Canvas>();
+  RefreshLinks();
+  return !links_.parent;
 }
 
 void Canvas::UpdateScreenRect() {
-  if (CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->Enabled()) s->Apply(*this);
-  if (!IsTopLevel() || renderMode == RenderMode::WorldSpace) return;
-  RectTransform* rt = GetRectTransform();
+  RefreshLinks();
+  if (CanvasScaler* s = links_.scaler.Get(); s && s->Enabled()) s->Apply(*this);
+  if (links_.parent || renderMode == RenderMode::WorldSpace) return;
+  RectTransform* rt = links_.rect.Get();
   if (!rt) return;
   float scale = scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
   glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));

@@ -7,6 +7,7 @@
 namespace Engine {
 
 class RectTransform;
+class CanvasScaler;
 
 // The root of a UI tree. Screen canvases (overlay and camera) fill the screen: their rectangle is
 // the screen divided by the scale factor and their world space is screen pixels, so a UI
@@ -50,8 +51,20 @@ class Canvas : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  // The canvas above, the canvas whose scale applies, the own scaler and rectangle: found again
+  // when a UI component changes or this transform (or an ancestor) moves.
+  struct Links {
+    uint64_t version = 0, moved = 0;
+    Ref<Canvas> parent;
+    Ref<const Canvas> scaleSource;
+    Ref<CanvasScaler> scaler;
+    Ref<RectTransform> rect;
+  };
+  void RefreshLinks() const;
+  mutable Links links_;
   float scaleFactor_ = 1.0f;
   uint64_t enableSeq_ = 0;
 };

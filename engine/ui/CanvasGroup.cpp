@@ -1,6 +1,21 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/ui/UiNodeCache.h"
+
 namespace Engine {
+
+void CanvasGroup::OnCreate() {
+  UiNodeCache::Invalidate();
+}
+void CanvasGroup::OnEnable() {
+  UiNodeCache::Invalidate();
+}
+void CanvasGroup::OnDisable() {
+  UiNodeCache::Invalidate();
+}
+void CanvasGroup::OnDestroy() {
+  UiNodeCache::Invalidate();
+}
 
 CanvasGroup::State CanvasGroup::Resolve(const SceneObject* o) {
   State s;

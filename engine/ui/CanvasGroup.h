@@ -20,6 +20,11 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
   };
   static State Resolve(const SceneObject* o);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 };
 
 }  // namespace Engine

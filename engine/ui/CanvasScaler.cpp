@@ -5,8 +5,22 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine {
+
+void CanvasScaler::OnCreate() {
+  UiNodeCache::Invalidate();
+}
+void CanvasScaler::OnEnable() {
+  UiNodeCache::Invalidate();
+}
+void CanvasScaler::OnDisable() {
+  UiNodeCache::Invalidate();
+}
+void CanvasScaler::OnDestroy() {
+  UiNodeCache::Invalidate();
+}
 
 float CanvasScaler::ScaleFor(const glm::vec2& screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -22,6 +22,11 @@ class CanvasScaler : public Component {
   // The scale for a screen of this size in pixels.
   float ScaleFor(const glm::vec2& screen) const;
   void Apply(Canvas& canvas) const;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 };
 
 }  // namespace Engine

@@ -1,15 +1,35 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine::UI {
 
+void Graphic::OnEnable() {
+  UiNodeCache::Invalidate();
+}
+void Graphic::OnDisable() {
+  UiNodeCache::Invalidate();
+}
+void Graphic::OnDestroy() {
+  UiNodeCache::Invalidate();
+}
+
 void Graphic::OnCreate() {
+  UiNodeCache::Invalidate();
   if (!GetComponent<RectTransform>()) GetSceneObject()->AddComponent<RectTransform>();
 }
 
 Canvas* Graphic::GetCanvas() const {
-  return GetComponentInParent<Canvas>();
+  // Cached until a UI component changes anywhere or this transform or an ancestor moves
+  // (re-parenting moves it too).
+  uint64_t moved = GetTransform().Version();
+  if (canvasVersion_ != UiNodeCache::Version() || canvasMoved_ != moved || !canvas_) {
+    canvas_ = GetComponentInParent<Canvas>();
+    canvasVersion_ = UiNodeCache::Version();
+    canvasMoved_ = moved;
+  }
+  return canvas_.Get();
 }
 
 void Graphic::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
@@ -21,6 +41,11 @@ void Graphic::BuildMesh(UiMesh& mesh) {
   mesh.Clear();
   RectTransform* rt = GetRectTransform();
   OnPopulateMesh(mesh, rt ? rt->Rect() : UiRect{});
+  if (GetSceneObject()->ActiveInHierarchy()) {
+    for (auto& [c, m] : UiNodeCache::Get(GetSceneObject()).modifiers)
+      if (!c->IsDestroying() && c->Enabled()) m->ModifyMesh(mesh);
+    return;
+  }
   for (auto& c : GetSceneObject()->Components()) {
     if (c->IsDestroying() || !c->Enabled()) continue;
     if (auto* m = dynamic_cast<UiMeshModifier*>(c.get())) m->ModifyMesh(mesh);

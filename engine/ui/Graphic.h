@@ -46,10 +46,17 @@ class Graphic : public Component {
   void SetVerticesDirty() { ++meshVersion_; }
   uint64_t MeshVersion() const { return meshVersion_; }
 
+  // Derived graphics that override these must call them: the UI's lookups depend on it.
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   glm::vec4 tint_{1.0f};
+  mutable Ref<Canvas> canvas_;
+  mutable uint64_t canvasVersion_ = 0;
+  mutable uint64_t canvasMoved_ = 0;
   uint64_t meshVersion_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine::UI {
 
@@ -15,6 +16,10 @@ class Shadow : public Component, public UiMeshModifier {
   ZEL_FIELDS(Component, effectColor, effectDistance, useGraphicAlpha)
 
   void ModifyMesh(UiMesh& mesh) override;
+  void OnCreate() override { UiNodeCache::Invalidate(); }
+  void OnEnable() override { UiNodeCache::Invalidate(); }
+  void OnDisable() override { UiNodeCache::Invalidate(); }
+  void OnDestroy() override { UiNodeCache::Invalidate(); }
 
  protected:
   // Appends a tinted copy of the original mesh moved by offset.

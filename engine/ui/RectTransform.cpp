@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine {
 
@@ -10,13 +11,36 @@ UiRect RectTransform::Rect() const {
   return UiRect{-pivot_ * size, size};
 }
 
+void RectTransform::OnCreate() {
+  UiNodeCache::Invalidate();
+  SyncLayout();
+}
+void RectTransform::OnEnable() {
+  UiNodeCache::Invalidate();
+}
+void RectTransform::OnDisable() {
+  UiNodeCache::Invalidate();
+}
+void RectTransform::OnDestroy() {
+  UiNodeCache::Invalidate();
+}
+
 UiRect RectTransform::ParentRect() const {
   SceneObject* p = GetSceneObject() ? GetSceneObject()->Parent() : nullptr;
   if (!p) return UiRect{};
+  Canvas* canvas;
+  RectTransform* parentRect;
+  if (p->ActiveInHierarchy()) {
+    const UiNodeInfo& info = UiNodeCache::Get(p);
+    canvas = info.canvas;
+    parentRect = info.rect;
+  } else {
+    canvas = p->GetComponent<Canvas>();
+    parentRect = Of(p);
+  }
   // A screen canvas follows the screen; refresh it before its children measure against it.
-  if (Canvas* c = p->GetComponent<Canvas>(); c && c->Enabled() && !c->IsDestroying())
-    c->UpdateScreenRect();
-  if (RectTransform* pr = Of(p)) return pr->Rect();
+  if (canvas && canvas->Enabled() && !canvas->IsDestroying()) canvas->UpdateScreenRect();
+  if (parentRect && !parentRect->IsDestroying()) return parentRect->Rect();
   return UiRect{};
 }
 

@@ -73,7 +73,10 @@ class RectTransform : public Component {
   }
 
   void VisitFields(FieldVisitor& v) override;
-  void OnCreate() override { SyncLayout(); }
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   glm::vec2 AnchorReference(const UiRect& parent) const;

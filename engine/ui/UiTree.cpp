@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiNodeCache.h"
 
 namespace Engine {
 
@@ -31,35 +32,33 @@ UiClipRect Intersect(const UiClipRect& a, const UiClipRect& b) {
 void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkState state,
               const std::function<void(const UiWalkItem&)>& visit) {
   if (!o->ActiveInHierarchy()) return;
-  if (Canvas* c = o->GetComponent<Canvas>(); c && c != root && c->Enabled() && c->IsRootCanvas())
-    return;
-  if (Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled() && c->IsTopLevel())
-    c->UpdateScreenRect();
-  RectTransform* rt = nullptr;
-  UI::Graphic* graphic = nullptr;
-  for (auto& comp : o->Components()) {
-    Component* c = comp.get();
-    if (c->IsDestroying()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c)) {
-      rt = r;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-      if (!g->Enabled()) continue;
-      if (g->ignoreParentGroups) {
-        state.alpha = g->alpha;
-        state.interactable = g->interactable;
-        state.blocksRaycasts = g->blocksRaycasts;
-      } else {
-        state.alpha *= g->alpha;
-        state.interactable = state.interactable && g->interactable;
-        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-      }
-    } else if (auto* gr = dynamic_cast<UI::Graphic*>(c)) {
-      if (gr->Enabled() && !graphic) graphic = gr;
+  const UiNodeInfo& info = UiNodeCache::Get(o);
+  if (Canvas* c = info.canvas; c && !c->IsDestroying() && c->Enabled()) {
+    if (c != root && c->IsRootCanvas()) return;
+    if (c->IsTopLevel()) c->UpdateScreenRect();
+  }
+  RectTransform* rt = info.rect && !info.rect->IsDestroying() ? info.rect : nullptr;
+  for (CanvasGroup* g : info.groups) {
+    if (g->IsDestroying() || !g->Enabled()) continue;
+    if (g->ignoreParentGroups) {
+      state.alpha = g->alpha;
+      state.interactable = g->interactable;
+      state.blocksRaycasts = g->blocksRaycasts;
+    } else {
+      state.alpha *= g->alpha;
+      state.interactable = state.interactable && g->interactable;
+      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
   }
+  UI::Graphic* graphic = nullptr;
+  for (UI::Graphic* g : info.graphics)
+    if (!g->IsDestroying() && g->Enabled()) {
+      graphic = g;
+      break;
+    }
   if (rt) rt->SyncLayout();
   glm::mat4 toList = listSpace * o->GetTransform().LocalToWorldMatrix();
-  if (UI::RectMask2D* m = o->GetComponent<UI::RectMask2D>(); m && m->Enabled() && rt) {
+  if (UI::RectMask2D* m = info.mask; m && !m->IsDestroying() && m->Enabled() && rt) {
     UiClipRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
     for (const glm::vec3& corner : rt->GetLocalCorners()) {
       glm::vec2 p(toList * glm::vec4(corner, 1));
