@@ -196,6 +196,13 @@ bool World::IsMarked(const Object* target) const {
   return false;
 }
 
+bool World::IsMarked(const Object* target) const {
+  if (!target) return false;
+  for (auto& r : marked_)
+    if (r.Get() == target) return true;
+  return false;
+}
+
 void World::DestroyNow(Object* target) {
   if (!target) return;
   if (auto* o = dynamic_cast<SceneObject*>(target))
