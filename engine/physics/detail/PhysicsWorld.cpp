@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -668,32 +669,56 @@ void PhysicsWorld::ExitPairsOf(Collider* c, bool now) {
   for (auto& p : due) Deliver(p, 2);
 }
 
+namespace {
+// Gone for calls: destroyed, being destroyed or marked for it at the end of the frame (itself
+// or an object above it).
+bool ObjectGone(const SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->IsDestroying() || World::Get().IsMarked(o)) return true;
+  return false;
+}
+bool ComponentGone(const Component* c) {
+  return c->IsDestroying() || World::Get().IsMarked(c) || ObjectGone(c->GetSceneObject());
+}
+
+// Calls call(component) on the enabled components of self's object and, when it differs, of
+// self's body object. Stops as soon as the other side is gone (unless it is an exit, which is
+// about the other side going).
+template <class F>
+void CallReceivers(Collider* self, Collider* other, bool exit, F&& call) {
+  SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
+  Rigidbody* body = self->State().body ? self->State().body : self->State().owner.body;
+  if (body && body->GetSceneObject() != objects[0]) objects[1] = body->GetSceneObject();
+  Ref<Collider> otherRef(other);
+  for (SceneObject* o : objects) {
+    if (!o || ObjectGone(o)) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& comp : o->Components()) comps.emplace_back(comp.get());
+    Ref<SceneObject> oref(o);
+    for (auto& r : comps) {
+      Component* comp = r.Get();
+      if (!comp || !oref || ObjectGone(oref.Get()) || !otherRef) return;
+      if (!exit && ComponentGone(other)) return;
+      if (ComponentGone(comp) || !comp->IsActiveAndEnabled()) continue;
+      call(comp);
+    }
+  }
+}
+}  // namespace
+
 void PhysicsWorld::Deliver(const Pair& p, int kind) {
   Collider* a = p.a.Get();
   Collider* b = p.b.Get();
   if (!a || !b) return;
   auto side = [kind](Collider* self, Collider* other) {
-    SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
-    Rigidbody* body = self->State().body ? self->State().body : self->State().owner.body;
-    if (body && body->GetSceneObject() != objects[0]) objects[1] = body->GetSceneObject();
-    Ref<Collider> otherRef(other);
-    for (SceneObject* o : objects) {
-      if (!o || o->IsDestroying()) continue;
-      std::vector<Ref<Component>> comps;
-      for (auto& comp : o->Components()) comps.emplace_back(comp.get());
-      Ref<SceneObject> oref(o);
-      for (auto& r : comps) {
-        Component* comp = r.Get();
-        if (!comp || !oref || oref->IsDestroying() || !otherRef) return;
-        if (comp->IsDestroying() || !comp->IsActiveAndEnabled()) continue;
-        if (kind == 0)
-          Guard("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
-        else if (kind == 1)
-          Guard("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
-        else
-          Guard("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
-      }
-    }
+    CallReceivers(self, other, kind == 2, [&](Component* comp) {
+      if (kind == 0)
+        Guard("OnTriggerEnter", comp, [&] { comp->OnTriggerEnter(other); });
+      else if (kind == 1)
+        Guard("OnTriggerStay", comp, [&] { comp->OnTriggerStay(other); });
+      else
+        Guard("OnTriggerExit", comp, [&] { comp->OnTriggerExit(other); });
+    });
   };
   side(a, b);
   if (!p.a || !p.b) return;
@@ -706,27 +731,14 @@ void PhysicsWorld::DeliverCollision(const Pair& p, const std::vector<ContactPoin
     col.collider = other;
     col.rigidbody = other->AttachedRigidbody();
     col.sceneObject = other->GetSceneObject();
-    Rigidbody* mine = self->AttachedRigidbody();
     col.relativeVelocity = p.approach * sign;
     for (auto cp : points) {
       cp.normal *= sign;
       col.contacts.push_back(cp);
     }
-    SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
-    if (mine && mine->GetSceneObject() != objects[0]) objects[1] = mine->GetSceneObject();
-    Ref<Collider> otherRef(other);
-    for (SceneObject* o : objects) {
-      if (!o || o->IsDestroying()) continue;
-      std::vector<Ref<Component>> comps;
-      for (auto& comp : o->Components()) comps.emplace_back(comp.get());
-      Ref<SceneObject> oref(o);
-      for (auto& r : comps) {
-        Component* comp = r.Get();
-        if (!comp || !oref || oref->IsDestroying() || !otherRef) return;
-        if (comp->IsDestroying() || !comp->IsActiveAndEnabled()) continue;
-        Guard("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
-      }
-    }
+    CallReceivers(self, other, false, [&](Component* comp) {
+      Guard("OnCollisionEnter", comp, [&] { comp->OnCollisionEnter(col); });
+    });
   };
   Collider* a = p.a.Get();
   Collider* b = p.b.Get();

@@ -140,6 +140,25 @@ TEST_F(ContactTest, ObjectDestroyedInsideACallIsNotCalledAgain) {
   EXPECT_EQ(Count(log, "zone.exit:Ball"), 1);
 }
 
+TEST_F(ContactTest, ObjectMarkedForDestructionInsideACallIsNotCalledAgain) {
+  // An effector that removes itself after acting, hit by two colliders in the same step.
+  static int performs = 0;
+  performs = 0;
+  struct Once : Component {
+    void OnTriggerEnter(Collider*) override {
+      ++performs;
+      World::Get().Destroy(this);
+    }
+  };
+  SceneObject* zone = Zone({0, 0, 0}, {4, 4, 4});
+  zone->AddComponent<Once>();
+  for (float x : {-1.0f, 1.0f}) Ball({x, 0, 0})->GetComponent<Rigidbody>()->SetUseGravity(false);
+  Steps(3);
+  EXPECT_EQ(performs, 1);
+  EXPECT_EQ(Count(log, "zone.enter:Ball"), 2);  // the rest of the object still hears both
+  EXPECT_EQ(zone->GetComponent<Once>(), nullptr);
+}
+
 TEST_F(ContactTest, CollisionEnterOnceWhenSolidsFirstTouch) {
   SceneObject* floor = Floor();
   Recorder* f = Listen(floor, "floor");
