@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/QuadMesh.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<UI::Image>("Image");
   ComponentRegistry::Register<UI::Text>("Text");
   ComponentRegistry::Register<UI::RawImage>("RawImage");
+  ComponentRegistry::Register<UI::QuadMesh>("QuadMesh");
   ComponentRegistry::Register<UI::Shadow>("Shadow");
   ComponentRegistry::Register<UI::Outline>("Outline");
   ComponentRegistry::Register<UI::Selectable>("Selectable");

@@ -33,7 +33,9 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
               const std::function<void(const UiWalkItem&)>& visit) {
   if (!o->ActiveInHierarchy()) return;
   const UiNodeInfo& info = UiNodeCache::Get(o);
-  if (Canvas* c = info.canvas; c && !c->IsDestroying() && c->Enabled()) {
+  if (Canvas* c = info.canvas; c && !c->IsDestroying()) {
+    // A disabled canvas hides everything under it, nested or not.
+    if (!c->Enabled()) return;
     if (c != root && c->IsRootCanvas()) return;
     if (c->IsTopLevel()) c->UpdateScreenRect();
   }

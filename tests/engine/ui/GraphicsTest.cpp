@@ -4,6 +4,8 @@
 #include "engine/assets/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/QuadMesh.h"
+#include "engine/ui/UiTree.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
@@ -252,4 +254,38 @@ TEST(UiText, DrawsGlyphQuadsInsideTheAlignedBox) {
   EXPECT_EQ(all, 10u * 4u);
   EXPECT_LT(truncated, all);
   EXPECT_GT(truncated, 0u);
+}
+
+TEST(UiDrawing, QuadMeshDrawsTurnedQuadsWithTheSpriteCorners) {
+  Scene s;
+  RectTransform* rt =
+      Scene::Rect(s.root, "Layer", {0, 0}, {0, 0}, {0.5f, 0.5f}, {500, 500}, {100, 100});
+  auto* layer = rt->GetSceneObject()->AddComponent<UI::QuadMesh>();
+  layer->sprite = TestSprite(16, 16, glm::vec4(0));
+  layer->color = {1, 1, 1, 0.5f};
+  layer->quads.push_back(UI::QuadMesh::Make({10, 0}, {5, 5}, 0, {1, 0, 0, 1}));
+  layer->quads.push_back(UI::QuadMesh::Make({0, 0}, {10, 0}, float(M_PI / 2), {0, 1, 0, 1}));
+  const auto& list = CollectUiDrawLists()[0];
+  ASSERT_EQ(list.vertices.size(), 8u);
+  EXPECT_EQ(list.vertices[0].position, glm::vec2(505, 495));  // bottom-left of the first quad
+  EXPECT_EQ(list.vertices[0].uv, glm::vec2(0, 1));            // the sprite's bottom-left
+  EXPECT_EQ(list.vertices[2].uv, glm::vec2(1, 0));
+  EXPECT_EQ(list.vertices[0].color, glm::vec4(1, 0, 0, 0.5f));
+  // Turned a quarter: the half width now runs along y.
+  EXPECT_NEAR(list.vertices[4].position.x, 500, 1e-4);
+  EXPECT_NEAR(list.vertices[4].position.y, 490, 1e-4);
+  EXPECT_TRUE(UiTree::RaycastAll({505, 500}).empty());  // decoration takes no rays
+}
+
+TEST(UiDrawing, DisabledCanvasHidesItsTree) {
+  Scene s;
+  SceneObject* nested =
+      Scene::Rect(s.root, "Nested", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetSceneObject();
+  auto* inner = nested->AddComponent<Canvas>();
+  AddImage(nested, "Img", {0, 0}, {10, 10});
+  EXPECT_EQ(CollectUiDrawLists()[0].vertices.size(), 4u);  // drawn in the parent's list
+  inner->SetEnabled(false);
+  EXPECT_TRUE(CollectUiDrawLists()[0].vertices.empty());
+  s.canvas->SetEnabled(false);
+  EXPECT_TRUE(CollectUiDrawLists().empty());
 }
