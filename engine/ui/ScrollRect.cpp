@@ -192,9 +192,11 @@ void ScrollRect::OnLateFrame() {
   }
   prevPosition_ = ct->AnchoredPosition();
   glm::vec2 n = NormalizedPosition();
-  if (n != lastNormalized_) {
+  if (!reported_ || n != lastNormalized_) {
+    bool first = !reported_;
+    reported_ = true;
     lastNormalized_ = n;
-    onValueChanged.Invoke(n);
+    if (!first) onValueChanged.Invoke(n);
   }
 }
 

@@ -66,7 +66,8 @@ class ScrollRect : public Component,
   glm::vec2 contentStart_{0};
   glm::vec2 velocity_{0};
   glm::vec2 prevPosition_{0};
-  glm::vec2 lastNormalized_{-1};
+  glm::vec2 lastNormalized_{0};
+  bool reported_ = false;  // the first frame only records the position
 };
 
 }  // namespace Engine::UI

@@ -282,3 +282,42 @@ TEST(UiEvents, PointerRecordTracksMovementAndTheRayHit) {
   s.input.Release();
   EXPECT_EQ(d.pointerPress.Get(), nullptr);
 }
+
+TEST(UiEvents, ElasticScrollSpringsBackAndInertiaCoasts) {
+  EventScene s;
+  RectTransform* view = Scene::Rect(s.root, "View", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+  view->GetSceneObject()->AddComponent<UI::Image>();
+  auto* scroll = view->GetSceneObject()->AddComponent<UI::ScrollRect>();
+  RectTransform* content =
+      Scene::Rect(view->GetSceneObject(), "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2000});
+  scroll->content = content;
+  scroll->horizontal = false;
+  std::vector<glm::vec2> changes;
+  scroll->onValueChanged.Add([&](glm::vec2 v) { changes.push_back(v); });
+  s.input.Frame();
+  EXPECT_TRUE(changes.empty());  // no report before anything moved
+
+  // Pulled down past the top: it follows less than the finger, then eases back after release.
+  s.input.Press({200, 300});
+  s.input.MoveTo({200, 100}, 4);
+  float pulled = content->AnchoredPosition().y;
+  EXPECT_LT(pulled, 0);
+  EXPECT_GT(pulled, -200);
+  s.input.Release();
+  EngineLoop::Get().RunFrames(60);
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+  EXPECT_FALSE(changes.empty());
+
+  // A quick flick up keeps moving after the release, slows down and stops inside the bounds.
+  s.input.Press({200, 50});
+  s.input.MoveTo({200, 350}, 3);
+  s.input.Release();
+  float atRelease = content->AnchoredPosition().y;
+  EngineLoop::Get().RunFrames(10);
+  float coasted = content->AnchoredPosition().y;
+  EXPECT_GT(coasted, atRelease + 50);
+  EngineLoop::Get().RunFrames(600);
+  EXPECT_EQ(scroll->Velocity(), glm::vec2(0));
+  EXPECT_LE(content->AnchoredPosition().y, 1600 + 1e-3);
+  EXPECT_GE(scroll->VerticalNormalizedPosition(), 0.0f);
+}
