@@ -149,17 +149,27 @@ void Loader::OnStart() {
 
 Engine::Routine Loader::StartSequence() {
   R().state = State::PreLoad;
+  Engine::Log::Info("[Loader] Pre-load steps: " + std::to_string(R().preloadActions.size()));
   co_await RunActions(true);
 
   R().state = State::Downloading;
+  Engine::Log::Info("[Loader] Downloads: " + std::to_string(R().downloadTexts.size()));
   std::vector<Engine::RoutineHandle> downloads;
   for (size_t i = 0; i < R().downloadTexts.size(); ++i)
     downloads.push_back(Engine::Routines::Start(Download(i).Release(), nullptr));
   for (auto& d : downloads) co_await d;
 
+  for (const DownloadText& d : R().downloadTexts)
+    Engine::Log::Info("[Loader] Download " + d.name + ": " +
+                      (d.text.empty() ? std::string("no text")
+                                      : std::to_string(d.text.size()) + " bytes" +
+                                            (d.changed ? ", changed" : ", unchanged")));
+
   R().state = State::PostLoad;
+  Engine::Log::Info("[Loader] Post-load steps: " + std::to_string(R().postloadActions.size()));
   co_await RunActions(false);
 
+  Engine::Log::Info("[Loader] Load completed");
   CallLoadCompleted();
   R().state = State::Completed;
 }
@@ -174,6 +184,7 @@ Engine::Routine Loader::RunActions(bool preload) {
         steps.begin(), steps.end(),
         [](const OrderedAction& a, const OrderedAction& b) { return a.order < b.order; });
     for (OrderedAction& step : steps) {
+      Engine::Log::Info("[Loader] Step " + std::to_string(step.order));
       Engine::Task<bool> task;
       try {
         if (step.action) task = step.action();

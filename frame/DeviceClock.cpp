@@ -1,0 +1,71 @@
+#include "frame/DeviceClock.h"
+
+#include <chrono>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "engine/core/Time.h"
+
+namespace Lumora {
+
+namespace {
+struct Pinned {
+  bool on = false;
+  int64_t unix = 0;
+  double realAt = 0;
+};
+Pinned& P() {
+  static Pinned p;
+  return p;
+}
+}  // namespace
+
+int64_t DeviceClock::UnixSeconds() {
+  if (P().on) {
+    double elapsed = Engine::Time::RealtimeSinceStartup() - P().realAt;
+    return P().unix + static_cast<int64_t>(elapsed);
+  }
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int32_t DeviceClock::UtcOffsetSeconds(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return static_cast<int32_t>(local.tm_gmtoff);
+}
+
+DeviceClock::DateTime DeviceClock::ToLocal(int64_t unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  DateTime d;
+  d.year = local.tm_year + 1900;
+  d.month = local.tm_mon + 1;
+  d.day = local.tm_mday;
+  d.hour = local.tm_hour;
+  d.minute = local.tm_min;
+  d.second = local.tm_sec;
+  d.utcOffsetSeconds = static_cast<int>(local.tm_gmtoff);
+  return d;
+}
+
+std::string DeviceClock::DateTime::ToString() const {
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", year, month, day, hour, minute, second);
+}
+
+void DeviceClock::Pin(std::optional<int64_t> unixSeconds) {
+  P().on = unixSeconds.has_value();
+  P().unix = unixSeconds.value_or(0);
+  P().realAt = Engine::Time::RealtimeSinceStartup();
+}
+
+void DeviceClock::Shift(int64_t seconds) {
+  if (!P().on) Pin(UnixSeconds());
+  P().unix += seconds;
+}
+
+}  // namespace Lumora
