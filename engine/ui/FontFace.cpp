@@ -121,6 +121,23 @@ float FontFace::Advance(uint32_t codepoint, int pixelSize) {
   return advance;
 }
 
+float FontFace::Kerning(uint32_t left, uint32_t right, int pixelSize) {
+  FT_Face face = static_cast<FT_Face>(face_);
+  if (!FT_HAS_KERNING(face) || left > 0xFFFFF || right > 0xFFFFF) return 0;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  // 20 bits per code point and 24 for the size fit one key.
+  uint64_t key = (uint64_t(pixelSize) << 40) | (uint64_t(left) << 20) | right;
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+  float k = 0;
+  FT_Vector v{};
+  if (SetSize(pixelSize) &&
+      FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                     FT_KERNING_DEFAULT, &v) == 0)
+    k = v.x / 64.0f;
+  kerning_[key] = k;
+  return k;
+}
+
 const FontFace::Glyph& FontFace::GetGlyph(uint32_t codepoint, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   FontAtlas& atlas = FontAtlas::Get();

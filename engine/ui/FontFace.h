@@ -41,6 +41,8 @@ class FontFace {
   const std::string& Name() const { return name_; }
   LineMetrics Metrics(int pixelSize);
   float Advance(uint32_t codepoint, int pixelSize);
+  // Extra advance between two code points from the font's kerning table (0 without one).
+  float Kerning(uint32_t left, uint32_t right, int pixelSize);
   // Rasterised into the atlas on first use (and again after the atlas starts over).
   const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
 
@@ -59,6 +61,7 @@ class FontFace {
   };
   std::unordered_map<uint64_t, CachedGlyph> glyphs_;
   std::unordered_map<int, LineMetrics> metrics_;
+  std::unordered_map<uint64_t, float> kerning_;
 };
 
 }  // namespace Engine

@@ -63,6 +63,9 @@ void Text::Decode() {
   for (size_t i = 0; i < codepoints_.size(); ++i) {
     uint32_t c = codepoints_[i];
     advances_[i] = (c == '\n' || c == '\r') ? 0.0f : face->Advance(c == '\t' ? ' ' : c, fontSize);
+    // Kerning belongs to the left glyph's advance, so a line break drops it with the line.
+    if (i > 0 && c != '\n' && codepoints_[i - 1] != '\n')
+      advances_[i - 1] += face->Kerning(codepoints_[i - 1], c, fontSize);
   }
 }
 

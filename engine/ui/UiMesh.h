@@ -36,6 +36,8 @@ struct UiMesh {
 };
 
 // A component beside a graphic that changes its mesh after it is built (outlines, shadows).
+// Implementers call UiNodeCache::Invalidate() from OnCreate, OnEnable, OnDisable and OnDestroy
+// so the graphic finds them.
 class UiMeshModifier {
  public:
   virtual ~UiMeshModifier() = default;

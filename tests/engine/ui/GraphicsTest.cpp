@@ -200,6 +200,13 @@ TEST(UiText, MeasuresWrapsAndAligns) {
   // A word wider than the line breaks between characters instead of running out.
   t->text = "Supercalifragilistic";
   EXPECT_GT(t->LineCount(hello), 1);
+  // Kerning pulls pairs like "AV" together, never apart.
+  t->text = "A";
+  float a = t->PreferredWidth();
+  t->text = "V";
+  float v = t->PreferredWidth();
+  t->text = "AV";
+  EXPECT_LE(t->PreferredWidth(), a + v);
   t->lineSpacing = 2;
   EXPECT_NEAR(t->LineHeight(), 2 * lh, 1e-3);
   EXPECT_EQ(t->PreferredHeightFor(0) > 0, true);
