@@ -20,7 +20,9 @@ namespace Engine {
 // step) or destroyed (at once, to the side that stays). OnCollisionEnter(collision) comes when two
 // solid colliders first touch. All in a fixed order: same scene, same calls.
 //
-// Ray casts see the world as it is now (objects created or moved since the last step included).
+// Ray casts see colliders and bodies as soon as they are created, changed or removed; objects
+// moved through their transforms are seen from the next physics step or frame on (each step
+// and frame starts from a fresh view).
 // Reach is capped at 10 km; a direction of zero length or a NaN gives no hit and a logged error.
 class Physics {
  public:

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -279,4 +282,48 @@ void BM_RaceStep_Bullet(benchmark::State& state) {
 
 BENCHMARK(BM_RaceStep_Engine)->Arg(4)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceStep_Bullet)->Arg(4)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+namespace {
+// The console output, then the figures that matter: ours over bare Bullet for each scene size,
+// and the cost per runner (flat when the cost grows linearly with the bodies).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      std::string name = r.benchmark_name();
+      auto slash = name.rfind('/');
+      if (slash == std::string::npos) continue;
+      int runners = std::stoi(name.substr(slash + 1));
+      double cpu = r.GetAdjustedCPUTime();
+      if (name.rfind("BM_RaceStep_Engine", 0) == 0)
+        engine_[runners] = cpu;
+      else if (name.rfind("BM_RaceStep_Bullet", 0) == 0)
+        bullet_[runners] = cpu;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [runners, ours] : engine_) {
+      auto it = bullet_.find(runners);
+      std::printf("runners %4d: engine %9.1f us (%6.2f us/runner), bullet %9.1f us, ratio %.2f\n",
+                  runners, ours, ours / runners, it == bullet_.end() ? 0.0 : it->second,
+                  it == bullet_.end() ? 0.0 : ours / it->second);
+    }
+  }
+
+ private:
+  std::map<int, double> engine_;
+  std::map<int, double> bullet_;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

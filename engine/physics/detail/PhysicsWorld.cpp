@@ -400,6 +400,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     if (c->State().body == b && c->State().shape) st.parts.push_back(c);
   btTransform objectFrame = ObjectFrame(b->GetTransform());
   btTransform inverseObject = objectFrame.inverse();
+  const btTransform oldOffset = st.offset;
   if (st.compound) st.compound.reset();
   if (st.parts.size() == 1) {
     Collider* c = st.parts.front();
@@ -427,6 +428,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   }
   rb->setUserPointer(&st.owner);
   ApplyBodyProperties(b);
+  // Joint pivots are kept in the body's frame: a moved frame needs them worked out again.
+  if (!(st.offset.getOrigin() == oldOffset.getOrigin()) ||
+      !(st.offset.getBasis() == oldOffset.getBasis())) {
+    for (Joint* j : joints_) {
+      auto& js = j->State();
+      if (js.a.Get() == b || js.b.Get() == b) js.dirty = true;
+    }
+  }
 
   // A capsule that grew downward into the ground is lifted so that it just touches it: the
   // solver would otherwise throw the body out of the floor.
