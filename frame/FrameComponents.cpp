@@ -1,7 +1,10 @@
 #include "frame/FrameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "frame/AudioManager.h"
 #include "frame/GameManager.h"
+#include "frame/OnlineTimer.h"
+#include "frame/StartupHooks.h"
 #include "frame/PopupQueue.h"
 #include "frame/Popup_Confirm.h"
 
@@ -13,6 +16,16 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<GameCanvas>("GameCanvas");
   ComponentRegistry::Register<Popup_Confirm>("Popup_Confirm");
   ComponentRegistry::Register<PopupQueue::Runner>("PopupQueue.Runner");
+  ComponentRegistry::Register<AudioManager>("AudioManager");
+  ComponentRegistry::Register<Online::Timer>("Online.Timer");
+}
+
+void RegisterFrameStartupHooks() {
+  using Phase = StartupHooks::Phase;
+  StartupHooks::Register(Phase::AfterSceneLoad, 0, &Online::InitializeTimer,
+                         "Online.InitializeTimer");
+  StartupHooks::Register(Phase::AfterSceneLoad, 0, &AudioManager::OnInitialize,
+                         "AudioManager.OnInitialize");
 }
 
 }  // namespace Lumora

@@ -11,6 +11,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/KeyValueStore.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
+#include "frame/AppBoot.h"
+#include "frame/FrameComponents.h"
+#include "frame/GameManager.h"
+#include "frame/OnlineTimer.h"
 #include "frame/StartupHooks.h"
 #include "services/loader/Loader.h"
 
@@ -132,4 +139,28 @@ TEST_F(LoaderTest, UnknownDownloadNameGivesNone) {
   // Not downloaded yet: empty text, and unchanged.
   EXPECT_EQ(Loader::GetDownloadedText("Known", false), "");
   EXPECT_FALSE(Loader::GetDownloadedText("Known", true));
+}
+
+TEST_F(LoaderTest, AppBootLoadsTheBootSceneAndRunsTheSequence) {
+  Engine::RegisterUiComponents();
+  Lumora::RegisterFrameComponents();
+  Lumora::RegisterFrameStartupHooks();
+  Loader::RegisterStartupHooks();
+  Lumora::GameManager::ResetAll();
+  Engine::AssetStore::SetRoot(std::string(ZEL_SOURCE_DIR) + "/assets");
+  std::vector<std::string> calls;
+  Loader::AddPostloadAction(50, [&] { return Record(&calls, "post50", 0); });
+  ASSERT_TRUE(Lumora::AppBoot::Boot());
+  EXPECT_NE(Engine::SceneObject::Find("GameManager"), nullptr);
+  EXPECT_TRUE(Lumora::GameManager::Canvas);
+  EXPECT_TRUE(Lumora::Online::Timer::instance);
+  EXPECT_NE(Engine::SceneObject::Find("Loader"), nullptr);
+  // The sequence begins before the loader's first frame, not during the boot call.
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Engine::EngineLoop::Get().RunUntil(
+      [] { return Loader::CurrentState() == Loader::State::Completed; }, 100));
+  EXPECT_EQ(calls, std::vector<std::string>{"post50"});
+  EXPECT_FALSE(Lumora::AppBoot::Boot("NoSuchScene"));
+  Lumora::GameManager::ResetAll();
+  Engine::AssetStore::SetRoot({});
 }
