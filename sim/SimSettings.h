@@ -14,6 +14,7 @@ struct AdSettings {
   double fillRate = 1;     // chance that a load fills
   double loadSeconds = 1;  // latency of a load's answer
   // How a shown ad ends: "watched" (to the end), "closed" (closed early) or "failed" (to show).
+  // In a window the player ends it instead, with the panel's countdown and close button.
   std::string outcome = "watched";
   double showSeconds = 3;        // a watched ad's length
   double closeEarlySeconds = 1;  // when a "closed" ad is closed
@@ -46,7 +47,8 @@ struct DeviceSettings {
   ZEL_RECORD(DeviceSettings, sdkInt, hasVibrator, hasAmplitudeControl)
 };
 
-// The stand-in phone's settings: `--sim FILE` (JSON; members left out keep these defaults).
+// The stand-in phone's settings: `--sim FILE` (JSON; members left out keep these defaults; sim/
+// examples/ has a few).
 struct SimSettings {
   bool network = true;
   uint64_t seed = 1;  // fill-rate draws; the run's --seed wins when given

@@ -230,4 +230,14 @@ TEST_F(MorvelSdkTest, SettingsFileKeepsDefaultsForWhatItLeavesOut) {
   EXPECT_NE(Sim::SimSettings::Load((dir / "none.json").string(), t), "");
 }
 
+TEST(SimExamples, EveryShippedSettingsFileLoads) {
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(ZEL_SOURCE_DIR "/sim/examples")) {
+    Sim::SimSettings s;
+    EXPECT_EQ(Sim::SimSettings::Load(entry.path().string(), s), "") << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
 }  // namespace
