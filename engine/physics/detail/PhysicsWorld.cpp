@@ -24,7 +24,8 @@ bool Finite(const glm::vec3& v) {
 
 namespace {
 
-// Layer matrix, and no pairs between two things that never move or between parts of one body.
+// Layer matrix; no pairs between parts of one body; and nothing to report or solve between two
+// sides that no force moves (static or kinematic), unless one of them is a trigger.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -36,7 +37,10 @@ struct PairFilter : btOverlapFilterCallback {
     auto* b = o1 ? static_cast<Owner*>(o1->getUserPointer()) : nullptr;
     if (!a || !b) return true;
     if (!a->body && !b->body) return false;
-    return a->body != b->body;
+    if (a->body == b->body) return false;
+    bool dynamic = (a->body && !a->body->IsKinematic()) || (b->body && !b->body->IsKinematic());
+    if (dynamic) return true;
+    return (a->collider && a->collider->IsTrigger()) || (b->collider && b->collider->IsTrigger());
   }
 };
 
@@ -559,7 +563,7 @@ void PhysicsWorld::Sync() {
         // A part on a child object that moved inside the body reshapes the body.
         if (c->GetSceneObject() != st.body->GetSceneObject()) {
           btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
-          if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-5f ||
+          if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-4f ||
               std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
             st.body->State().dirty = true;
         }

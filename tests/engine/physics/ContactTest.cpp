@@ -173,6 +173,26 @@ TEST_F(ContactTest, CollisionEnterOnceWhenSolidsFirstTouch) {
   EXPECT_GT(b->relative.y, 3.0f);  // the floor came at the falling ball
 }
 
+TEST_F(ContactTest, KinematicBodiesMeetTriggersAndDynamicBodiesOnly) {
+  SceneObject* floor = Floor();
+  Listen(floor, "floor");
+  Zone({0, 1, 0}, {2, 2, 2});
+  SceneObject* lift = SceneObject::Create("Lift");
+  lift->GetTransform().SetPosition({0, 0.5f, 0});  // resting on the floor, inside the zone
+  lift->AddComponent<BoxCollider>();
+  lift->AddComponent<Rigidbody>()->SetKinematic(true);
+  Listen(lift, "lift");
+  Steps(3);
+  EXPECT_EQ(Count(log, "zone.enter:Lift"), 1);
+  EXPECT_EQ(Count(log, "floor.hit:Lift"), 0);
+  // It turns dynamic: now the floor holds it and says so.
+  lift->GetComponent<Rigidbody>()->SetKinematic(false);
+  lift->GetTransform().SetPosition({0, 0.6f, 0});
+  Steps(20);
+  EXPECT_EQ(Count(log, "floor.hit:Lift"), 1);
+  EXPECT_EQ(Count(log, "zone.enter:Lift"), 1);  // still inside: no second enter
+}
+
 TEST_F(ContactTest, LayerMatrixKeepsLayersApart) {
   int player = PhysicsLayers::NameToLayer("Player");
   int gem = PhysicsLayers::NameToLayer("Gem");
