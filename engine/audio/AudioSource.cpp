@@ -148,6 +148,11 @@ void AudioSource::RefreshAllGains() {
 }
 
 void AudioSource::ReleaseVoices() {
+  if (!AudioSystem::Exists()) {  // the output went, and its voices with it
+    oneShots_.clear();
+    main_ = 0;
+    return;
+  }
   AudioBackend& b = AudioSystem::Backend();
   for (auto& o : oneShots_) b.DestroyVoice(o.voice);
   oneShots_.clear();
@@ -157,6 +162,15 @@ void AudioSource::ReleaseVoices() {
 
 void AudioSource::ReleaseAllVoices() {
   for (AudioSource* s : Registry()) s->ReleaseVoices();
+}
+
+AudioSource::~AudioSource() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  if (registered_) {
+    ReleaseVoices();
+    auto& v = Registry();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
 }
 
 void AudioSource::OnEnable() {}

@@ -52,6 +52,7 @@ class AudioSource : public Component {
   static void RefreshAllGains();
   static void ReleaseAllVoices();
 
+  ~AudioSource() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnStart() override;

@@ -26,6 +26,10 @@ AudioSystem& AudioSystem::Get() {
   return *s;
 }
 
+bool AudioSystem::Exists() {
+  return Slot() != nullptr;
+}
+
 AudioBackend& AudioSystem::Backend() {
   return *Get().backend_;
 }

@@ -29,6 +29,7 @@ class AudioSystem : public Subsystem {
   static void InstallDefault(bool headless);
   static void Uninstall();
   static AudioSystem& Get();
+  static bool Exists();
   static AudioBackend& Backend();
 
   // What played since the last ClearHistory (kept up to 1,000 entries).

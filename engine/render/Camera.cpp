@@ -43,6 +43,12 @@ std::vector<Camera*> Camera::AllCameras() {
   return out;
 }
 
+Camera::~Camera() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  auto& v = CameraList();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 void Camera::OnEnable() {
   enableSeq_ = ++nextSeq;
   CameraList().push_back(this);

@@ -58,6 +58,7 @@ class Camera : public Component {
 
   TransparencySortMode EffectiveSortMode() const;
 
+  ~Camera() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -26,6 +26,12 @@ glm::vec3 Light::AmbientColor() {
   return any ? sum : glm::vec3(0.2f);
 }
 
+Light::~Light() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 void Light::OnEnable() {
   Registry().push_back(this);
 }

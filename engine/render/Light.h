@@ -21,6 +21,7 @@ class Light : public Component {
   // Sum of the ambient lights (a dim grey when there are none).
   static glm::vec3 AmbientColor();
 
+  ~Light() override;
   void OnEnable() override;
   void OnDisable() override;
 };

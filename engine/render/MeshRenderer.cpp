@@ -18,6 +18,12 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() {
   return Registry();
 }
 
+MeshRenderer::~MeshRenderer() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 void MeshRenderer::OnEnable() {
   Registry().push_back(this);
 }

@@ -28,6 +28,7 @@ class MeshRenderer : public Component {
   // Enabled renderers on active objects, in enabling order.
   static const std::vector<MeshRenderer*>& All();
 
+  ~MeshRenderer() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -21,6 +21,12 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() {
   return Registry();
 }
 
+ParticleSystem::~ParticleSystem() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 void ParticleSystem::OnEnable() {
   Registry().push_back(this);
 }

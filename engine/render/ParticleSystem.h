@@ -73,6 +73,7 @@ class ParticleSystem : public Component {
   std::shared_ptr<Material> SharedMaterial();
   static const std::vector<ParticleSystem*>& All();
 
+  ~ParticleSystem() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnStart() override;

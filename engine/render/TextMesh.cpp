@@ -43,6 +43,12 @@ const std::vector<TextMesh*>& TextMesh::All() {
   return Registry();
 }
 
+TextMesh::~TextMesh() {
+  // Never left behind in the list, whatever path the object took out of the scene.
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 void TextMesh::OnEnable() {
   Registry().push_back(this);
 }

@@ -49,6 +49,7 @@ class TextMesh : public Component {
   const Geometry& Layout();
 
   static const std::vector<TextMesh*>& All();
+  ~TextMesh() override;
   void OnEnable() override;
   void OnDisable() override;
 
