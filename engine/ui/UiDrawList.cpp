@@ -20,6 +20,12 @@ UiRenderMode ToListMode(Canvas::RenderMode m) {
   return UiRenderMode::ScreenOverlay;
 }
 
+bool SameTexture(const std::shared_ptr<const UiTexture>& a,
+                 const std::shared_ptr<const UiTexture>& b) {
+  if (a == b) return true;
+  return a && b && a->id == b->id && a->rendererTexture == b->rendererTexture;
+}
+
 bool SameClip(const UiDrawCommand& c, bool clipped, const UiClipRect& clip) {
   if (c.clipped != clipped) return false;
   return !clipped || (c.clip.min == clip.min && c.clip.max == clip.max);
@@ -61,9 +67,11 @@ const std::vector<UiDrawList>& CollectUiDrawLists() {
       uint32_t first = static_cast<uint32_t>(list.indices.size());
       for (uint32_t i : mesh.indices) list.indices.push_back(base + i);
       auto texture = item.graphic->MainTexture();
-      if (!list.commands.empty() && list.commands.back().texture == texture &&
+      if (!list.commands.empty() && SameTexture(list.commands.back().texture, texture) &&
           SameClip(list.commands.back(), item.clipped, item.clip)) {
         list.commands.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
+        // The same texture published again (the glyph atlas grew): keep the newest record.
+        list.commands.back().texture = std::move(texture);
       } else {
         UiDrawCommand cmd;
         cmd.texture = std::move(texture);

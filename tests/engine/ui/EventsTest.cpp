@@ -321,3 +321,21 @@ TEST(UiEvents, ElasticScrollSpringsBackAndInertiaCoasts) {
   EXPECT_LE(content->AnchoredPosition().y, 1600 + 1e-3);
   EXPECT_GE(scroll->VerticalNormalizedPosition(), 0.0f);
 }
+
+TEST(UiEvents, ButtonTintFollowsPressAndInteractable) {
+  EventScene s;
+  CountedButton b(s.root, "B", {0, 0}, {200, 200});
+  const UI::ColorBlock& colors = b.button->colors;
+  s.input.Frame();
+  EXPECT_EQ(b.image->TintColor(), colors.normalColor);
+  s.input.Press({100, 100});
+  EXPECT_EQ(b.image->TintColor(), colors.pressedColor);
+  s.input.Release();
+  EXPECT_EQ(b.image->TintColor(), colors.normalColor);
+  b.button->interactable = false;
+  s.input.Frame();
+  EXPECT_EQ(b.image->TintColor(), colors.disabledColor);
+  // The tint multiplies the drawn colour.
+  const auto& lists = CollectUiDrawLists();
+  EXPECT_NEAR(lists[0].vertices[0].color.a, colors.disabledColor.a, 1e-6);
+}
