@@ -5,6 +5,7 @@
 
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "sim/SimClass.h"
 #include "sim/SimObject.h"
 #include "sim/android/SimIntent.h"
@@ -123,6 +124,8 @@ void AndroidDevice::Install(const DeviceSettings& settings) {
              if (name == "vibrator") return JavaRef(vibrator);
              return {};
            })
+      .On("getPackageName",
+          [](const JavaArgs&) -> JavaValue { return Engine::Application::Identifier(); })
       .On("startActivity", [this](const JavaArgs& a) -> JavaValue {
         auto intent = std::dynamic_pointer_cast<SimIntent>(Arg::Object(a, 0, "startActivity"));
         if (!intent)

@@ -13,7 +13,7 @@ namespace Sim {
 // The stand-in Android device behind the bridge. It registers these classes:
 //   "android.os.Build$VERSION"   static int SDK_INT
 //   Engine::Bridge::kActivityClass  static currentActivity: getSystemService(String) ("vibrator"),
-//                                startActivity(Intent)
+//                                startActivity(Intent), getPackageName()
 //   the "vibrator" service        hasVibrator(), hasAmplitudeControl(), vibrate(long),
 //                                vibrate(VibrationEffect), cancel()
 //   "android.os.VibrationEffect" (API 26 and up) static createOneShot(long, int),

@@ -54,6 +54,7 @@ TEST_F(AndroidDeviceTest, ViewIntentReachesTheActivity) {
   EXPECT_EQ(started.package, "com.android.vending");
   EXPECT_THROW(Engine::Bridge::CurrentActivity().Call("startActivity", JavaObject()),
                Engine::JavaException);
+  EXPECT_FALSE(Engine::Bridge::CurrentActivity().Call<std::string>("getPackageName").empty());
 }
 
 TEST_F(AndroidDeviceTest, NotificationsNeedTheirChannelAndCancelAll) {
