@@ -214,27 +214,51 @@ class Builder {
       scope = std::make_shared<Scope>();
       scope->roots.emplace_back(o);
     }
-    // Overrides: fields of the instance's components by type; types it lacks are added.
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-      for (const json& c : *it) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          Error("a component needs a \"type\"");
-          continue;
+    OverrideComponents(o, node, scope);
+    // Deeper parts of the instance, by path from its root.
+    if (auto it = node.find("overrides"); it != node.end()) {
+      if (!it->is_array()) {
+        Error("\"overrides\" must be an array");
+      } else {
+        for (const json& ov : *it) {
+          if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string()) {
+            Error("an override needs a \"path\"");
+            continue;
+          }
+          Transform* t = o->GetTransform().Find(ov["path"].get<std::string>());
+          if (!t) {
+            Error("no '" + ov["path"].get<std::string>() + "' in '" + path + "' to override");
+            continue;
+          }
+          ApplyObject(t->GetSceneObject(), ov);
+          OverrideComponents(t->GetSceneObject(), ov, scope);
         }
-        const std::string typeName = c["type"].get<std::string>();
-        Component* existing = FindComponentByName(o, typeName);
-        if (!existing) {
-          AddComponent(o, c, scope);
-          continue;
-        }
-        if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
-          existing->SetEnabled(e->get<bool>());
-        if (auto f = c.find("fields"); f != c.end() && f->is_object())
-          pending_.push_back({existing, &*f, scope, typeName});
       }
     }
     BuildChildren(o, node, scope, nesting);
     return o;
+  }
+
+  // Fields of an instance's components by type; types it lacks are added.
+  void OverrideComponents(SceneObject* o, const json& node, const std::shared_ptr<Scope>& scope) {
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) return;
+    for (const json& c : *it) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        Error("a component needs a \"type\"");
+        continue;
+      }
+      const std::string typeName = c["type"].get<std::string>();
+      Component* existing = FindComponentByName(o, typeName);
+      if (!existing) {
+        AddComponent(o, c, scope);
+        continue;
+      }
+      if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
+        existing->SetEnabled(e->get<bool>());
+      if (auto f = c.find("fields"); f != c.end() && f->is_object())
+        pending_.push_back({existing, &*f, scope, typeName});
+    }
   }
 
   void ApplyObject(SceneObject* o, const json& node) {

@@ -160,7 +160,10 @@ TEST_F(PrefabTest, NestedInstancesTakeOverridesAndKeepTheirOwnReferences) {
       {"prefab": "Game/Kart", "name": "Kart_1", "position": [5, 0, 0],
        "components": [{"type": "Kart", "fields": {"laps": 9}},
                       {"type": "Wheel", "fields": {"grip": 2}}],
-       "children": [{"name": "Flag"}]},
+       "children": [{"name": "Flag"}],
+       "overrides": [{"path": "Body/FrontWheel", "active": false,
+                      "components": [{"type": "Wheel", "fields": {"grip": 0.1}}]},
+                     {"path": "Body/Nothing"}]},
       {"prefab": "Game/Kart", "name": "Kart_2"}
     ]
   })");
@@ -177,6 +180,13 @@ TEST_F(PrefabTest, NestedInstancesTakeOverridesAndKeepTheirOwnReferences) {
   EXPECT_FLOAT_EQ(kart1->speed, 12.5f);                 // from the nested prefab
   EXPECT_FLOAT_EQ(k1->GetComponent<Wheel>()->grip, 2);  // added by the override
   EXPECT_TRUE(k1->GetTransform().Find("Flag"));
+  SceneObject* wheel1 = k1->GetTransform().Find("Body/FrontWheel")->GetSceneObject();
+  EXPECT_FALSE(wheel1->ActiveSelf());
+  EXPECT_FLOAT_EQ(wheel1->GetComponent<Wheel>()->grip, 0.1f);
+  EXPECT_FLOAT_EQ(
+      k2->GetTransform().Find("Body/FrontWheel")->GetSceneObject()->GetComponent<Wheel>()->grip,
+      0.8f);
+  EXPECT_TRUE(assets.Logged("Body/Nothing"));
   // Each instance's references point into itself.
   EXPECT_TRUE(kart1->front->GetTransform().IsChildOf(&k1->GetTransform()));
   EXPECT_TRUE(k2->GetComponent<Kart>()->front->GetTransform().IsChildOf(&k2->GetTransform()));
