@@ -10,11 +10,22 @@
 
 namespace Engine::Testing {
 
-std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width, int height) {
+namespace {
+void Prepare() {
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   static void* keep = dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
   if (!keep) keep = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+}
+}  // namespace
+
+bool CanMakeGlContext(std::string& whyNot) {
+  Prepare();
+  return Window::Open(WindowOptions{}, whyNot) != nullptr;
+}
+
+std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width, int height) {
+  Prepare();
   WindowOptions o;
   o.width = width;
   o.height = height;

@@ -10,5 +10,7 @@ namespace Engine::Testing {
 // when no context can be made. Mesa's software driver is kept loaded for the process's life: it
 // leaves allocations behind when unloaded, which the leak checker would blame on us.
 std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width = 540, int height = 960);
+// True when a GL context can be made here (keeps the driver loaded the same way).
+bool CanMakeGlContext(std::string& whyNot);
 
 }  // namespace Engine::Testing

@@ -8,8 +8,10 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/EngineLoop.h"
+#include "engine/core/RunOptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
@@ -126,4 +128,34 @@ TEST_F(ShowcaseScreenshot, ProbePixelsShowTheScene) {
     inText = light;
   }
   EXPECT_GE(rowsWithText, 2) << "the label's text should wrap onto several lines";
+}
+
+// What `zel --scene Showcase --frames 30 --screenshot FILE` does on a machine without a display:
+// a headless run still draws offscreen when asked for a screenshot, and writes the last frame.
+TEST(ShowcaseRun, HeadlessScreenshotFlagWritesTheLastFrame) {
+  EngineLoop::Get().Reset();
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  RunOptions& o = RunOptions::Current();
+  const RunOptions saved = o;
+  const auto file =
+      std::filesystem::temp_directory_path() / ("zel_run_" + std::to_string(::getpid()) + ".png");
+  o.headless = true;
+  o.frames = 30;
+  o.screenshot = file.string();
+  std::string whyNot;
+  if (!Testing::CanMakeGlContext(whyNot)) GTEST_SKIP() << whyNot;
+  Presentation::Install(o);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Showcase"));
+  EngineLoop::Get().RunFrames(29);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  // Quitting afterwards does not write it again over the last frame.
+  std::filesystem::remove(file);
+  EngineLoop::Get().Quit();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  Presentation::Shutdown();
+  o = saved;
+  EngineLoop::Get().Reset();
 }
