@@ -20,8 +20,9 @@ struct ColliderState;
 // overlaps (enter, stay, exit) to the components on its object and on the other collider's
 // object. The collider's physics layer is its scene object's layer.
 //
-// Solid colliders of one body share that body's friction and bounciness: the first collider's
-// values are used.
+// Two touching surfaces grip with the average of their frictions and bounce with the larger
+// bounciness. Solid colliders of one body share that body's friction and bounciness: the first
+// collider's values are used.
 class Collider : public Component {
  public:
   ~Collider() override;

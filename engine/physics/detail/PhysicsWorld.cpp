@@ -54,6 +54,15 @@ bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, 
   return true;
 }
 
+// Two surfaces grip with the average of their frictions and bounce with the livelier of the two
+// (Bullet would multiply them, so two 0.5 surfaces would grip like ice at 0.25).
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar MaxBounce(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+
 int GroupOf(int layer) {
   return static_cast<int>(1u << (layer & 31));
 }
@@ -111,6 +120,8 @@ PhysicsWorld::PhysicsWorld() {
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &SmoothMeshContact;
+  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gCalculateCombinedRestitutionCallback = &MaxBounce;
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   layersVersion_ = PhysicsLayers::Version();

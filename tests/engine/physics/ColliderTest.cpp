@@ -112,6 +112,42 @@ TEST_F(ColliderTest, DegenerateMeshesGiveAnErrorAndNoCollision) {
   EXPECT_LT(o->GetComponent<Rigidbody>()->Velocity().y, 0);
 }
 
+TEST_F(ColliderTest, FrictionAveragesAndBouncinessTakesTheLarger) {
+  // A box sliding at 5 m/s on a floor: friction mu stops it after v^2 / (2 mu g) metres.
+  struct Case {
+    float floor, box, mu;
+  };
+  for (const Case& c : {Case{0.5f, 0.5f, 0.5f}, Case{0.2f, 0.6f, 0.4f}}) {
+    SCOPED_TRACE(c.mu);
+    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+    Floor()->GetComponent<BoxCollider>()->SetFriction(c.floor);
+    SceneObject* box = SceneObject::Create("Box");
+    box->GetTransform().SetPosition({0, 0.5f, 0});
+    box->AddComponent<BoxCollider>()->SetFriction(c.box);
+    auto* body = box->AddComponent<Rigidbody>();
+    body->SetFreezeRotation(true);
+    Steps(5);
+    body->SetVelocity({5, 0, 0});
+    Seconds(3);
+    EXPECT_NEAR(box->GetTransform().Position().x, 25 / (2 * c.mu * 9.81f), 0.3f);
+  }
+  // A bouncy ball on a dead floor still bounces.
+  EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+  Floor();
+  SceneObject* ball = Ball({0, 3, 0});
+  ball->GetComponent<SphereCollider>()->SetBounciness(0.8f);
+  float lowest = 10, after = 0;
+  for (int i = 0; i < 100; ++i) {
+    Steps(1);
+    float y = ball->GetTransform().Position().y;
+    if (y < lowest)
+      lowest = y;
+    else
+      after = std::max(after, y);
+  }
+  EXPECT_GT(after, 1.5f);
+}
+
 TEST_F(ColliderTest, BoxAndSphereSizesAndBadValues) {
   SceneObject* o = SceneObject::Create("Box");
   auto* box = o->AddComponent<BoxCollider>();
