@@ -12,7 +12,9 @@
 namespace Engine {
 
 namespace {
-bool Before(int ao, uint64_t as, int bo, uint64_t bs) { return ao < bo || (ao == bo && as < bs); }
+bool Before(int ao, uint64_t as, int bo, uint64_t bs) {
+  return ao < bo || (ao == bo && as < bs);
+}
 
 template <class F>
 void Guarded(const char* what, Component* c, F&& f) {
@@ -42,18 +44,21 @@ void World::Created(Component* c) {
   if (c->owner_->ActiveInHierarchy()) Activate(c);
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+  ++batchDepth_;
+}
 
 void World::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   auto batch = std::move(batch_);
   batch_.clear();
-  std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* x = a.Get();
-    Component* y = b.Get();
-    if (!x || !y) return x != nullptr && y == nullptr;
-    return Before(x->order_, x->seq_, y->order_, y->seq_);
-  });
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) {
+                     Component* x = a.Get();
+                     Component* y = b.Get();
+                     if (!x || !y) return x != nullptr && y == nullptr;
+                     return Before(x->order_, x->seq_, y->order_, y->seq_);
+                   });
   for (auto& r : batch)
     if (Component* c = r.Get(); c && !c->destroying_ && c->owner_->ActiveInHierarchy()) Activate(c);
 }
@@ -106,9 +111,10 @@ void World::RemoveFromUpdates(Component* c) {
       }
       return false;
     }
-    for (auto& e : v)
-      if (e.c == c) {
-        e.c = nullptr;
+    // Newest first: what is created and destroyed within one frame was usually added last.
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+      if (it->c == c) {
+        it->c = nullptr;
         return true;
       }
     return false;
@@ -150,12 +156,13 @@ void World::RunStarts() {
   if (startQueue_.empty()) return;
   auto queue = std::move(startQueue_);
   startQueue_.clear();
-  std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* x = a.Get();
-    Component* y = b.Get();
-    if (!x || !y) return x != nullptr && y == nullptr;
-    return Before(x->order_, x->seq_, y->order_, y->seq_);
-  });
+  std::stable_sort(queue.begin(), queue.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) {
+                     Component* x = a.Get();
+                     Component* y = b.Get();
+                     if (!x || !y) return x != nullptr && y == nullptr;
+                     return Before(x->order_, x->seq_, y->order_, y->seq_);
+                   });
   for (auto& r : queue) {
     Component* c = r.Get();
     if (!c || c->started_ || c->destroying_) continue;
@@ -177,8 +184,10 @@ void World::RunLateFrame() {
 
 void World::Destroy(Object* target, float delay) {
   if (!target) return;
-  if (delay > 0) delayed_.push_back({Time::FrameTime() + delay, Ref<Object>(target)});
-  else marked_.emplace_back(target);
+  if (delay > 0)
+    delayed_.push_back({Time::FrameTime() + delay, Ref<Object>(target)});
+  else
+    marked_.emplace_back(target);
 }
 
 bool World::IsMarked(const Object* target) const {
@@ -190,8 +199,10 @@ bool World::IsMarked(const Object* target) const {
 
 void World::DestroyNow(Object* target) {
   if (!target) return;
-  if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyObjectNow(o);
-  else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(c);
+  if (auto* o = dynamic_cast<SceneObject*>(target))
+    DestroyObjectNow(o);
+  else if (auto* c = dynamic_cast<Component*>(target))
+    DestroyComponentNow(c);
 }
 
 void World::CallDestroyRecursive(SceneObject* o) {
@@ -247,8 +258,10 @@ void World::FlushDestroyed() {
     std::vector<Delayed> still;
     for (auto& d : delayed_) {
       if (!d.target) continue;
-      if (d.due <= now) marked_.push_back(d.target);
-      else still.push_back(d);
+      if (d.due <= now)
+        marked_.push_back(d.target);
+      else
+        still.push_back(d);
     }
     delayed_.swap(still);
   }
@@ -303,7 +316,8 @@ void World::RaisePause(bool paused) {
   };
   for (SceneObject* r : roots_) collect(r);
   for (auto& r : all)
-    if (Component* c = r.Get()) Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
+    if (Component* c = r.Get())
+      Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
 }
 
 void World::RaiseQuit() {
