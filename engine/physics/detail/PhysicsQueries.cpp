@@ -1,0 +1,178 @@
+// Ray casts and the state hash.
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine::detail {
+
+namespace {
+
+uint64_t Mix(uint64_t h, const void* data, size_t n) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+namespace {
+bool Accepts(Collider* c, uint32_t mask, bool triggers) {
+  if (!c) return false;
+  if (c->IsTrigger() && !triggers) return false;
+  int layer = c->GetSceneObject()->Layer();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
+
+int ChildIndex(const btCollisionWorld::LocalRayResult& r) {
+  return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+  uint32_t mask;
+  bool triggers;
+  Collider* collider = nullptr;
+  ClosestHit(const btVector3& from, const btVector3& to, uint32_t m, bool t)
+      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = o ? static_cast<Owner*>(o->getUserPointer()) : nullptr;
+    if (!owner) return false;
+    if (owner->collider) return Accepts(owner->collider, mask, triggers);
+    return true;  // a body of several parts: each part is checked as it is hit
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r));
+    if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+struct AllHits : btCollisionWorld::RayResultCallback {
+  uint32_t mask;
+  bool triggers;
+  struct Hit {
+    float fraction;
+    btVector3 normal;
+    Collider* collider;
+  };
+  std::vector<Hit> hits;
+  AllHits(uint32_t m, bool t) : mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = o ? static_cast<Owner*>(o->getUserPointer()) : nullptr;
+    if (!owner) return false;
+    if (owner->collider) return Accepts(owner->collider, mask, triggers);
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r));
+    if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_collisionObject = r.m_collisionObject;
+    for (auto& h : hits) {
+      if (h.collider == c) {
+        if (r.m_hitFraction < h.fraction) h = Hit{r.m_hitFraction, n, c};
+        return m_closestHitFraction;
+      }
+    }
+    hits.push_back(Hit{r.m_hitFraction, n, c});
+    return m_closestHitFraction;
+  }
+};
+
+RaycastHit MakeHit(const glm::vec3& origin, const glm::vec3& dir, float reach, float fraction,
+                   const btVector3& normal, Collider* c) {
+  RaycastHit h;
+  h.distance = reach * fraction;
+  h.point = origin + dir * h.distance;
+  glm::vec3 n = ToGlm(normal);
+  float len = glm::length(n);
+  h.normal = len > 0 ? n / len : glm::vec3(0, 1, 0);
+  h.collider = c;
+  h.rigidbody = c ? c->AttachedRigidbody() : nullptr;
+  return h;
+}
+
+bool CheckRay(const glm::vec3& origin, const glm::vec3& direction, float& maxDistance,
+              glm::vec3& dir) {
+  float len = glm::length(direction);
+  if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || std::isnan(maxDistance)) {
+    Log::Error("[Physics] Ray cast with a bad origin, direction or reach; no hit");
+    return false;
+  }
+  dir = direction / len;
+  maxDistance = std::min(maxDistance, 10000.0f);
+  return maxDistance > 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t mask, bool triggers, RaycastHit* hit) {
+  glm::vec3 dir;
+  if (!CheckRay(origin, direction, maxDistance, dir)) return false;
+  SyncForQuery();
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * maxDistance);
+  ClosestHit cb(from, to, mask, triggers);
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  if (hit)
+    *hit = MakeHit(origin, dir, maxDistance, cb.m_closestHitFraction, cb.m_hitNormalWorld,
+                   cb.collider);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 uint32_t mask, bool triggers) {
+  std::vector<RaycastHit> out;
+  glm::vec3 dir;
+  if (!CheckRay(origin, direction, maxDistance, dir)) return out;
+  SyncForQuery();
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + dir * maxDistance);
+  AllHits cb(mask, triggers);
+  world_->rayTest(from, to, cb);
+  std::stable_sort(
+      cb.hits.begin(), cb.hits.end(),
+      [](const AllHits::Hit& x, const AllHits::Hit& y) { return x.fraction < y.fraction; });
+  for (auto& h : cb.hits)
+    out.push_back(MakeHit(origin, dir, maxDistance, h.fraction, h.normal, h.collider));
+  return out;
+}
+
+uint64_t PhysicsWorld::StateHash() const {
+  uint64_t h = 1469598103934665603ull;
+  for (Rigidbody* b : bodies_) {
+    const btRigidBody* rb = b->State().body.get();
+    const btTransform& t = rb->getWorldTransform();
+    btScalar values[13] = {t.getOrigin().x(),
+                           t.getOrigin().y(),
+                           t.getOrigin().z(),
+                           t.getRotation().x(),
+                           t.getRotation().y(),
+                           t.getRotation().z(),
+                           t.getRotation().w(),
+                           rb->getLinearVelocity().x(),
+                           rb->getLinearVelocity().y(),
+                           rb->getLinearVelocity().z(),
+                           rb->getAngularVelocity().x(),
+                           rb->getAngularVelocity().y(),
+                           rb->getAngularVelocity().z()};
+    h = Mix(h, values, sizeof(values));
+  }
+  return h;
+}
+
+}  // namespace Engine::detail
