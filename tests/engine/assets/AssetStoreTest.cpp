@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <stb_image_write.h>
 
@@ -184,4 +187,21 @@ TEST(AssetStoreTest, MovingTheRootDropsWhatCameFromTheOldOne) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->text, "a");
   EXPECT_EQ(second->text, "b");
+}
+
+TEST(AssetStoreTest, OggVorbisDecodesToSamples) {
+  TempAssets a;
+  std::ifstream in(std::string(ZEL_SOURCE_DIR) + "/tests/engine/assets/data/Tone.ogg",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  a.Write("Sounds/Tone.ogg", std::string(std::istreambuf_iterator<char>(in), {}));
+  auto clip = AssetStore::Load<AudioClip>("Sounds/Tone");  // 0.1 s of a 440 Hz tone
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->channels, 1);
+  EXPECT_EQ(clip->frequency, 22050);
+  EXPECT_NEAR(static_cast<double>(clip->FrameCount()), 2205, 8);
+  EXPECT_NEAR(clip->Length(), 0.1f, 0.001f);
+  int peak = 0;
+  for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(peak, 8000, 800);
 }
