@@ -1,8 +1,11 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetLoaders.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
@@ -12,7 +15,20 @@ using detail::PhysicsWorld;
 void Physics::Install() {
   PhysicsWorld& w = PhysicsWorld::Get();
   EngineLoop::Get().AddSubsystem(&w);
+  if (!w.installed) LoadSettings();
   w.installed = true;
+}
+
+bool Physics::LoadSettings() {
+  auto asset = AssetStore::Load<JsonAsset>(PhysicsSettings::kAssetPath);
+  if (!asset) return false;
+  try {
+    asset->value.get<PhysicsSettings>().Apply();
+    return true;
+  } catch (const std::exception& e) {
+    Log::ErrorF("[Physics] Bad {}: {}", PhysicsSettings::kAssetPath, e.what());
+    return false;
+  }
 }
 
 void Physics::Uninstall() {

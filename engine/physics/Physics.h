@@ -28,8 +28,11 @@ class Physics {
  public:
   static constexpr float kMaxReach = 10000.0f;
 
-  // Adds the physics world to the engine loop (once; calling again does nothing).
+  // Adds the physics world to the engine loop (once; calling again does nothing) and applies
+  // the settings asset when there is one (see PhysicsSettings.h).
   static void Install();
+  // Reads and applies "Configs/PhysicsSettings"; false when it is missing or bad (logged).
+  static bool LoadSettings();
   static void Uninstall();
   static bool Installed();
 

@@ -1,6 +1,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsSettings.h"
 
 #include "PhysicsFixture.h"
 
@@ -104,4 +105,21 @@ TEST_F(PhysicsPrefabTest, LayerMasksReadNumbersNamesAndLists) {
   EXPECT_FALSE(PhysicsLayers::SetLayerName(40, "Deep"));
 }
 
+}  // namespace PhysicsTest
+
+namespace PhysicsTest {
+TEST_F(PhysicsPrefabTest, SettingsNameLayersAndKeepPairsApart) {
+  auto settings = nlohmann::json::parse(R"({
+    "gravity": [0, -5, 0],
+    "layers": [{"index": 9, "name": "Water"}, {"index": 99, "name": "Bad"}],
+    "ignoredPairs": [["Player", "Water"], ["Player", "Nowhere"]]})")
+                      .get<PhysicsSettings>();
+  settings.Apply();
+  EXPECT_EQ(Physics::Gravity(), glm::vec3(0, -5, 0));
+  EXPECT_EQ(PhysicsLayers::NameToLayer("Water"), 9);
+  EXPECT_FALSE(PhysicsLayers::LayersCollide(PhysicsLayers::NameToLayer("Player"), 9));
+  EXPECT_TRUE(PhysicsLayers::LayersCollide(PhysicsLayers::NameToLayer("Player"), 4));
+  EXPECT_EQ(errors.size(), 2u);  // the bad index and the unknown layer
+  Physics::SetGravity({0, -9.81f, 0});
+}
 }  // namespace PhysicsTest
