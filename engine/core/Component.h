@@ -22,8 +22,10 @@ using RoutineHandle = std::shared_ptr<RoutineState>;
 //   static constexpr int kExecutionOrder = -1000;
 template <class T>
 constexpr int ExecutionOrderOf() {
-  if constexpr (requires { T::kExecutionOrder; }) return T::kExecutionOrder;
-  else return 0;
+  if constexpr (requires { T::kExecutionOrder; })
+    return T::kExecutionOrder;
+  else
+    return 0;
 }
 
 // Behaviour attached to a scene object. Lifecycle, in the order the engine calls it:
@@ -34,7 +36,9 @@ constexpr int ExecutionOrderOf() {
 //   OnFrame, OnLateFrame  every frame
 //   OnDisable     when disabled, deactivated or destroyed; stops the component's routines
 //   OnDestroy     once, when it goes
-// Activation and deactivation walk the tree parent-first; destruction too.
+// Activation and deactivation walk the tree parent-first; destruction too. Creation calls of a
+// batch (a prefab, a clone, a scene) run in execution order, and within one order parent-first
+// in tree order, after every field of the batch is set.
 class Component : public Object {
  public:
   ~Component() override;
