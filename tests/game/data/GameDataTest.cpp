@@ -10,9 +10,11 @@
 #include "engine/device/KeyValueStore.h"
 #include "frame/Core.h"
 #include "frame/StartupHooks.h"
+#include "game/data/Ad.h"
 #include "game/data/Config.h"
 #include "game/data/DataStartup.h"
 #include "game/data/Profile.h"
+#include "game/data/info/PlayInfo.h"
 #include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
 #include "services/loader/Loader.h"
@@ -274,4 +276,46 @@ TEST_F(GameDataTest, TwoRunsCountTwoSessionsAndOnlyTheFirstGetsThePreset) {
   EXPECT_FALSE(Has(second, "[Profile] Invoked first session"));
   EXPECT_EQ(Profile::Gems(), Config::ProfilePreset().gems);
   EXPECT_TRUE(Profile::HasHero(Config::ProfilePreset().heroId));
+}
+
+TEST_F(GameDataTest, AdHelpersPickThePlaceByMode) {
+  struct Recorder : Infrastructure::Ad::IProvider {
+    std::vector<std::string> shows;
+    void ShowInterstitial(std::function<void(bool)> c, std::function<void()>) override {
+      shows.push_back("interstitial");
+      c(true);
+    }
+    void ShowRewarded(std::function<void(bool)> c, std::function<void()>) override {
+      shows.push_back("rewarded");
+      c(true);
+    }
+    void ShowBanner(std::function<void(bool)>, std::function<void()>) override {}
+    void HideBanner() override {}
+  };
+  auto provider = std::make_shared<Recorder>();
+  Infrastructure::Ad::Initialize(provider);
+  auto& places = Infrastructure::Config::AdPlaces();
+  places.interstitialMinLevel = places.rewardedMinLevel = 0;
+  struct Case {
+    Info::Level::Mode mode;
+    Infrastructure::Ad::Place* claim;
+    Infrastructure::Ad::Place* end;
+  };
+  const Case cases[] = {
+      {Info::Level::Mode::Campaign, &places.campaignWinClaim, &places.campaignEnd},
+      {Info::Level::Mode::Bonus, &places.bonusWinClaim, &places.bonusEnd},
+      {Info::Level::Mode::Challenging, &places.challengeWinClaim, &places.challengeEnd},
+  };
+  for (const Case& c : cases) {
+    PlayInfo::level.mode = c.mode;
+    EXPECT_EQ(Ad::Places::LevelWinClaim(), c.claim);
+    const int endBefore = c.end->Index;
+    Ad::ShowLevelEnd();
+    EXPECT_EQ(c.end->Index, endBefore + 1);
+    bool claimed = false;
+    Ad::ShowWinClaim([&](bool ok) { claimed = ok; });
+    EXPECT_TRUE(claimed);
+  }
+  PlayInfo::Reset();
+  Infrastructure::Ad::Uninstall();
 }
