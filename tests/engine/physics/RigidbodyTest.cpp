@@ -180,6 +180,24 @@ TEST_F(RigidbodyTest, BadValuesAreRefusedAndDoNotSpread) {
   EXPECT_NEAR(a->GetTransform().Position().y, 0.5f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, ABodyThatBlowsUpIsPutBackAndOthersStaySane) {
+  Floor();
+  SceneObject* wild = Ball({0, 0.5f, 0});
+  SceneObject* calm = Ball({1.5f, 0.5f, 0});
+  Steps(2);
+  // Far enough that its position overflows within a second.
+  wild->GetComponent<Rigidbody>()->SetVelocity({3e38f, -3e38f, 3e38f});
+  Steps(80);
+  for (SceneObject* o : {wild, calm}) {
+    glm::vec3 p = o->GetTransform().Position();
+    glm::vec3 v = o->GetComponent<Rigidbody>()->Velocity();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << o->Name();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << o->Name();
+  }
+  EXPECT_NEAR(calm->GetTransform().Position().y, 0.5f, 0.03f);
+  EXPECT_FALSE(errors.empty());
+}
+
 TEST_F(RigidbodyTest, ColliderWithoutABodyIsStaticAndABodyWithoutCollidersFalls) {
   SceneObject* wall = SceneObject::Create("Wall");
   wall->AddComponent<BoxCollider>();
