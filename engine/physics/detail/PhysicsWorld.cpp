@@ -346,6 +346,7 @@ void PhysicsWorld::RebuildCollider(Collider* c) {
     body->State().dirty = true;
     return;
   }
+  st.grownBy = 0;  // only bodies are lifted
   AddObject(c);
 }
 
