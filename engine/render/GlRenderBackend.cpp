@@ -119,6 +119,16 @@ void GlRenderBackend::BindTarget(Camera& cam, Viewport& vp) {
   vp = {0, 0, t.width, t.height};
 }
 
+GLuint GlRenderBackend::TextureForPath(const std::string& path) {
+  const std::string prefix = RenderTexture::kMaterialPrefix;
+  if (path.compare(0, prefix.size(), prefix) == 0) {
+    if (auto rt = RenderTexture::Find(path.substr(prefix.size())))
+      return res_->TextureFor(rt->AsUiTexture());
+    return res_->WhiteTexture();
+  }
+  return res_->TextureFor(AssetStore::Load<Image>(path));
+}
+
 void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) {
   float dirs[12] = {0}, cols[12] = {0};
   int n = 0;
@@ -216,7 +226,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     glActiveTexture(GL_TEXTURE0);
     GLuint tex = res_->WhiteTexture();
     const std::string path = m.GetTexture(Material::kMainTexture);
-    if (!path.empty()) tex = res_->TextureFor(AssetStore::Load<Image>(path));
+    if (!path.empty()) tex = TextureForPath(path);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     glBindVertexArray(gm.vao);
@@ -314,7 +324,7 @@ void GlRenderBackend::DrawParticles(Camera& cam, const glm::mat4& viewProj) {
     glActiveTexture(GL_TEXTURE0);
     GLuint tex = res_->SoftDotTexture();
     if (mat && !mat->GetTexture(Material::kMainTexture).empty())
-      tex = res_->TextureFor(AssetStore::Load<Image>(mat->GetTexture(Material::kMainTexture)));
+      tex = TextureForPath(mat->GetTexture(Material::kMainTexture));
     glBindTexture(GL_TEXTURE_2D, tex);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     // Back to front within the system.

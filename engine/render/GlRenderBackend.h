@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,7 @@ class GlRenderBackend : public RenderBackend {
   };
   void DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui);
   void BindTarget(Camera& cam, Viewport& vp);
+  GLuint TextureForPath(const std::string& path);
   void SetLights(const GlProgram& p, const glm::vec3& cameraPos);
   void DrawParticles(Camera& cam, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& proj, const Viewport& vp, bool depth);

@@ -3,13 +3,30 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 
 namespace Engine {
 
 namespace {
 // Render textures share the UI's texture id space; start far from the ids images use.
 std::atomic<uint64_t> nextId{1ull << 48};
+std::map<std::string, std::weak_ptr<RenderTexture>>& Named() {
+  static std::map<std::string, std::weak_ptr<RenderTexture>> named;
+  return named;
+}
 }  // namespace
+
+void RenderTexture::Publish(const std::string& name, const std::shared_ptr<RenderTexture>& t) {
+  if (t)
+    Named()[name] = t;
+  else
+    Named().erase(name);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Find(const std::string& name) {
+  auto it = Named().find(name);
+  return it == Named().end() ? nullptr : it->second.lock();
+}
 
 RenderTexture::RenderTexture(int width, int height) : width_(0), height_(0), id_(nextId++) {
   Resize(width, height);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/UiDrawList.h"
@@ -27,6 +28,13 @@ class RenderTexture : public std::enable_shared_from_this<RenderTexture> {
   // The same pixels as the UI draws textures: images and raw images can show a render texture.
   // Needs the texture to be held by a shared_ptr.
   std::shared_ptr<const UiTexture> AsUiTexture() const;
+
+  // Materials reach a render texture by name: a texture property holding "RenderTextures/NAME"
+  // shows the texture published under NAME (the video's target material does this). Publishing
+  // none removes the name. Held weakly: the texture lives as long as its owner keeps it.
+  static void Publish(const std::string& name, const std::shared_ptr<RenderTexture>& texture);
+  static std::shared_ptr<RenderTexture> Find(const std::string& name);
+  static constexpr const char* kMaterialPrefix = "RenderTextures/";
 
   // Set by the GL backend when a camera renders into it (its texture name), 0 otherwise.
   uint64_t rendererTexture = 0;

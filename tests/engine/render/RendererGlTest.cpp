@@ -216,3 +216,30 @@ TEST(Presentation, HeadlessRunsDrawNothingButCamerasStillWork) {
   EXPECT_EQ(Renderer::Current(), nullptr);
   EngineLoop::Get().Reset();
 }
+
+TEST_F(RendererGl, MaterialsShowPublishedRenderTexturesAndTheirNewFrames) {
+  auto video = std::make_shared<RenderTexture>(4, 4);
+  auto fill = [&](uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = r;
+      px[i + 1] = g;
+      px[i + 2] = b;
+      px[i + 3] = 255;
+    }
+    video->WritePixels(px.data(), px.size());
+  };
+  fill(255, 0, 255);
+  RenderTexture::Publish("Video", video);
+  auto m = std::make_shared<Material>("Unlit");
+  m->SetTexture(Material::kMainTexture, "RenderTextures/Video");
+  Cube({0, 0, 0}, m);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 0, 255, 255));
+  fill(0, 255, 255);  // the next video frame
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(0, 255, 255, 255));
+  RenderTexture::Publish("Video", nullptr);
+  EngineLoop::Get().RunFrames(1);
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 255, 255));  // none: plain white
+}
