@@ -13,6 +13,7 @@
 #include "engine/device/KeyValueStore.h"
 #include "engine/reflect/Json.h"
 #include "frame/Core.h"
+#include "frame/OnlineTimer.h"
 #include "frame/StorageEx.h"
 #include "services/analytics/Analytics.h"
 #include "services/profile/ProfileDatabase.h"
@@ -198,7 +199,7 @@ bool Profile::Items::Exist(const std::string& sku) {
 
 bool Profile::Items::Add(const std::string& sku) {
   if (Exist(sku)) return false;
-  S().data->items.push_back({sku, ProfileSteps::CurrentSeconds()});
+  S().data->items.push_back({sku, Lumora::Online::Timer::CurrentSeconds()});
   return true;
 }
 

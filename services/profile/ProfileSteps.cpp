@@ -1,7 +1,5 @@
 #include "services/profile/ProfileSteps.h"
 
-#include <chrono>
-#include <ctime>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -144,16 +142,6 @@ Engine::Task<bool> ProfileSteps::Complete() {
   }
   co_await Engine::WaitSeconds(0.001);
   co_return true;
-}
-
-int64_t ProfileSteps::CurrentSeconds() {
-  // The same scale as the online timers: local wall-clock seconds since year 1.
-  using namespace std::chrono;
-  const std::time_t t = system_clock::to_time_t(system_clock::now());
-  std::tm local{};
-  localtime_r(&t, &local);
-  constexpr int64_t kSecondsFromYear1To1970 = 62135596800LL;
-  return kSecondsFromYear1To1970 + static_cast<int64_t>(t) + local.tm_gmtoff;
 }
 
 }  // namespace Infrastructure

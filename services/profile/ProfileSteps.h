@@ -34,9 +34,6 @@ class ProfileSteps {
   static std::unique_ptr<Profile::Database> Parse(const std::string& text, std::string* error);
   // The stored local copy: none when nothing is stored; error set when it is damaged.
   static std::unique_ptr<Profile::Database> ReadLocal(std::string* error);
-
-  // Local date and time in whole seconds since 1 January of year 1 (the online timers' scale).
-  static int64_t CurrentSeconds();
 };
 
 }  // namespace Infrastructure
