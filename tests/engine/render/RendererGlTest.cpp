@@ -111,14 +111,34 @@ TEST_F(RendererGl, ChangingASharedMaterialRecoloursEveryUserAndOwnCopiesStayApar
 TEST_F(RendererGl, TransparentObjectsBlendBackToFront) {
   auto opaque = std::make_shared<Material>("Unlit");
   opaque->SetColour({0, 0, 1, 1});
-  Cube({0, 0, 3}, opaque);
+  MeshRenderer* back = Cube({0, 0, 3}, opaque);
   auto glass = std::make_shared<Material>("UnlitTransparent");
   glass->SetColour({1, 0, 0, 0.5f});
-  Cube({0, 0, 0}, glass);
+  MeshRenderer* pane = Cube({0, 0, 0}, glass);
   EngineLoop::Get().RunFrames(1);
-  const glm::u8vec4 p = PixelAt({0, 0, -0.5f});
+  // One layer of glass over blue: back faces of the closed box are culled.
+  glm::u8vec4 p = PixelAt({0, 0, -0.5f});
   EXPECT_NEAR(p.r, 128, 2);
   EXPECT_NEAR(p.b, 127, 2);
+
+  // Two panes made near first: the far one must still be drawn first, for either sort mode.
+  back->GetSceneObject()->SetActive(false);
+  pane->GetSceneObject()->SetActive(false);
+  for (auto mode : {TransparencySortMode::Perspective, TransparencySortMode::Orthographic}) {
+    camera_->transparencySortMode = mode;
+    auto red = std::make_shared<Material>("UnlitTransparent");
+    red->SetColour({1, 0, 0, 0.5f});
+    auto green = std::make_shared<Material>("UnlitTransparent");
+    green->SetColour({0, 1, 0, 0.5f});
+    MeshRenderer* nearPane = Cube({0, 0, 0}, red);
+    MeshRenderer* farPane = Cube({0.2f, 0, 1.5f}, green);
+    EngineLoop::Get().RunFrames(1);
+    p = PixelAt({0, 0, -0.5f});
+    EXPECT_NEAR(p.r, 128, 2);
+    EXPECT_NEAR(p.g, 64, 2);
+    nearPane->GetSceneObject()->SetActive(false);
+    farPane->GetSceneObject()->SetActive(false);
+  }
 }
 
 TEST_F(RendererGl, ACameraWithATargetTextureLeavesTheScreenAlone) {
