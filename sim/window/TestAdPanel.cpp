@@ -69,6 +69,15 @@ void TestAdPanel::OnCreate() {
   canvas->sortingOrder = kSortingOrder;
   if (!root->GetComponent<Engine::CanvasScaler>()) root->AddComponent<Engine::CanvasScaler>();
 
+  // Drawn in this order: the banner, a full-screen ad over it, a toast over everything.
+  banner_ = SceneObject::Create("Banner", root);
+  Rect(banner_, {0, 0}, {1, 0}, {0, 0}, {0, 160});
+  banner_->AddComponent<Engine::UI::Image>()->color = {0.85f, 0.75f, 0.2f, 1.0f};
+  auto* bannerText = Label(banner_, "Label", 56, {0, 0}, {1, 1});
+  bannerText->text = "TEST AD  Banner";
+  bannerText->color = {0.1f, 0.1f, 0.1f, 1.0f};
+  banner_->SetActive(false);
+
   panel_ = SceneObject::Create("Panel", root);
   Rect(panel_, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* background = panel_->AddComponent<Engine::UI::Image>();
@@ -86,16 +95,8 @@ void TestAdPanel::OnCreate() {
   Label(close, "X", 72, {0, 0}, {1, 1})->text = "X";
   panel_->SetActive(false);
 
-  banner_ = SceneObject::Create("Banner", root);
-  Rect(banner_, {0, 0}, {1, 0}, {0, 0}, {0, 160});
-  banner_->AddComponent<Engine::UI::Image>()->color = {0.85f, 0.75f, 0.2f, 1.0f};
-  auto* bannerText = Label(banner_, "Label", 56, {0, 0}, {1, 1});
-  bannerText->text = "TEST AD  Banner";
-  bannerText->color = {0.1f, 0.1f, 0.1f, 1.0f};
-  banner_->SetActive(false);
-
   toast_ = SceneObject::Create("Toast", root);
-  Rect(toast_, {0.1f, 0.82f}, {0.9f, 0.92f}, {0, 0}, {0, 0});
+  Rect(toast_, {0.1f, 0.7f}, {0.9f, 0.8f}, {0, 0}, {0, 0});
   auto* toastBack = toast_->AddComponent<Engine::UI::Image>();
   toastBack->color = {0.2f, 0.2f, 0.2f, 0.9f};
   toastBack->raycastTarget = false;
