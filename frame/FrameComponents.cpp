@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AudioManager.h"
+#include "frame/BadWordsFinder.h"
 #include "frame/GameManager.h"
+#include "frame/MobileNotification.h"
 #include "frame/OnlineTimer.h"
 #include "frame/StartupHooks.h"
 #include "frame/PopupQueue.h"
@@ -18,6 +20,8 @@ void RegisterFrameComponents() {
   ComponentRegistry::Register<PopupQueue::Runner>("PopupQueue.Runner");
   ComponentRegistry::Register<AudioManager>("AudioManager");
   ComponentRegistry::Register<Online::Timer>("Online.Timer");
+  ComponentRegistry::Register<MobileNotification>("MobileNotification");
+  ComponentRegistry::Register<BadWordsFinder>("BadWordsFinder");
 }
 
 void RegisterFrameStartupHooks() {
@@ -26,6 +30,8 @@ void RegisterFrameStartupHooks() {
                          "Online.InitializeTimer");
   StartupHooks::Register(Phase::AfterSceneLoad, 0, &AudioManager::OnInitialize,
                          "AudioManager.OnInitialize");
+  StartupHooks::Register(Phase::AfterSceneLoad, 0, &MobileNotification::Initialize,
+                         "MobileNotification.Initialize");
 }
 
 }  // namespace Lumora
