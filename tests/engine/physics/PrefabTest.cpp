@@ -1,6 +1,8 @@
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include "PhysicsFixture.h"
@@ -121,5 +123,29 @@ TEST_F(PhysicsPrefabTest, SettingsNameLayersAndKeepPairsApart) {
   EXPECT_TRUE(PhysicsLayers::LayersCollide(PhysicsLayers::NameToLayer("Player"), 4));
   EXPECT_EQ(errors.size(), 2u);  // the bad index and the unknown layer
   Physics::SetGravity({0, -9.81f, 0});
+}
+}  // namespace PhysicsTest
+
+namespace PhysicsTest {
+TEST_F(PhysicsPrefabTest, MeshColliderTakesItsMeshAssetByPath) {
+  const std::string root = std::string(ZEL_SOURCE_DIR) + "/tests/engine/physics/data";
+  AssetStore::AddSearchRoot(root);
+  std::string error;
+  auto prefab = Prefab::FromJson(nlohmann::json::parse(R"({
+    "name": "Pad", "layer": "Floor", "position": [0, 1, 0],
+    "components": [{"type": "MeshCollider", "fields": {"sharedMesh": "PhysicsTest/Wedge"}}]})"),
+                                 error);
+  ASSERT_TRUE(prefab) << error;
+  SceneObject* pad = prefab->Instantiate();
+  ASSERT_TRUE(pad->GetComponent<MeshCollider>()->GetMesh());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit, 10, PhysicsLayers::GetMask({"Floor"})));
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast({3, 5, 1}, {0, -1, 0}, hit));
+  // Written back as the path.
+  nlohmann::json written = Prefab::Serialize(pad);
+  EXPECT_EQ(written["components"][0]["fields"]["sharedMesh"], "PhysicsTest/Wedge");
+  AssetStore::RemoveSearchRoot(root);
+  EXPECT_TRUE(errors.empty());
 }
 }  // namespace PhysicsTest
