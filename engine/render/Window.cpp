@@ -11,6 +11,13 @@
 
 namespace Engine {
 
+glm::ivec2 Window::GameAspect(int width, int height) {
+  // A portrait size is a phone's shape and the game takes it; a landscape window still shows the
+  // portrait game, letterboxed.
+  if (width > 0 && height >= width) return {width, height};
+  return {540, 960};
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
   // The executable owns SIGINT and SIGTERM (they raise the quit calls); SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -29,11 +36,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
   std::unique_ptr<Window> w(new Window());
-  w->aspect_ = {o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960};
+  const int width = o.width > 0 ? o.width : 540, height = o.height > 0 ? o.height : 960;
+  w->aspect_ = GameAspect(width, height);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                w->aspect_.x, w->aspect_.y, flags);
+                                width, height, flags);
   if (!w->window_) {
     error = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -48,8 +56,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   w->vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);
   w->UpdateSizes();
-  Log::InfoF("Window {}x{} (drawable {}x{}), OpenGL {}, vsync {}", w->aspect_.x, w->aspect_.y,
-             w->drawable_.x, w->drawable_.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+  Log::InfoF("Window {}x{} (drawable {}x{}), OpenGL {}, vsync {}", width, height, w->drawable_.x,
+             w->drawable_.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
              w->vsync_ ? "on" : "off");
   return w;
 }

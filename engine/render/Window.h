@@ -14,7 +14,7 @@ namespace Engine {
 class SdlInputSource;
 
 struct WindowOptions {
-  int width = 540;  // logical units (the window manager's)
+  int width = 540;  // logical units (the window manager's); a portrait size sets the game's shape
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
@@ -42,6 +42,9 @@ class Window {
   float PixelScale() const { return pixelScale_; }
   bool HasVsync() const { return vsync_; }
   bool Focused() const { return focused_ && !minimised_; }
+
+  // The aspect of the game view for a requested window size (always portrait).
+  static glm::ivec2 GameAspect(int width, int height);
 
   // Applies a window event; public so tests can drive it without a display.
   void HandleWindowEvent(const SDL_Event& e);

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/Window.h"
 
 using namespace Engine;
 
@@ -109,4 +110,11 @@ TEST(Letterbox, FitsThePortraitAspectCentred) {
     EXPECT_EQ(v.width, c.want.width);
     EXPECT_EQ(v.height, c.want.height);
   }
+}
+
+TEST(Letterbox, TheGameViewStaysPortraitWhateverTheWindow) {
+  EXPECT_EQ(Window::GameAspect(540, 960), glm::ivec2(540, 960));
+  EXPECT_EQ(Window::GameAspect(1080, 2400), glm::ivec2(1080, 2400));  // a taller phone
+  EXPECT_EQ(Window::GameAspect(1280, 720), glm::ivec2(540, 960));     // landscape: letterboxed
+  EXPECT_EQ(Window::GameAspect(0, 0), glm::ivec2(540, 960));
 }
