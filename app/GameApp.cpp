@@ -4,12 +4,26 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/util/Random.h"
+#include "frame/AppBoot.h"
+#include "frame/FrameComponents.h"
+#include "platform/Platform.h"
+#include "services/ServicesStartup.h"
+#include "sim/Phone.h"
 
 namespace App {
 
@@ -30,19 +44,42 @@ void GameApp::Install() {
       o.headless = true;
     }
   }
-  if (o.headless && o.raceLevel == 0 && o.races == 0 && o.frames < 0 && o.seconds < 0) {
-    // A headless run with no limit plays by itself.
-    o.autoplay = true;
+  if (!o.seedGiven) {
+    // Players get varied races; the seed is printed with each race so a run can be repeated.
+    o.seed = std::random_device{}() & 0x7fffffff;
   }
+  Engine::Random::SeedGlobal(o.seed);
+
   std::unique_ptr<Engine::Clock> clock;
   if (o.fast)
     clock = std::make_unique<Engine::VirtualClock>();
   else
     clock = std::make_unique<Engine::RealClock>();
   Engine::EngineLoop::Get().Reset(std::move(clock));
+  Engine::Application::StartLogFile();
+
+  Engine::RegisterPhysicsComponents();
+  Engine::RegisterRenderComponents();
+  Engine::RegisterUiComponents();
+  Engine::RegisterAudioComponents();
+  Lumora::RegisterFrameComponents();
+  Infrastructure::RegisterServicesComponents();
+  Platform::RegisterPlatformComponents();
+
+  Engine::Physics::Install();
+  Engine::Presentation::Install(o);
+  Engine::HttpClient::Install();
+  Sim::Phone::InstallFromRunOptions();
+
+  Lumora::RegisterFrameStartupHooks();
+  Infrastructure::RegisterServicesStartupHooks();
+  Platform::RegisterStartupHooks();
 }
 
-void GameApp::Boot() {}
+bool GameApp::Boot() {
+  const Engine::RunOptions& o = Engine::RunOptions::Current();
+  return Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene);
+}
 
 bool GameApp::LimitReached() const {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
@@ -52,6 +89,7 @@ bool GameApp::LimitReached() const {
 }
 
 void GameApp::Shutdown() {
+  Engine::Presentation::Shutdown();
   Engine::EngineLoop::Get().Reset();
 }
 
@@ -59,22 +97,22 @@ int GameApp::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Install();
-  Boot();
+  if (!Boot()) {
+    Shutdown();
+    return 1;
+  }
   auto& loop = Engine::EngineLoop::Get();
   const bool virtualClock = loop.GetClock().IsVirtual();
   auto next = std::chrono::steady_clock::now();
   while (!loop.QuitRequested()) {
-    if (quitSignal) {
-      loop.Quit();
-      break;
-    }
-    if (LimitReached()) {
+    if (quitSignal || LimitReached()) {
+      // The quit calls run before the process ends (the profile is saved there).
       loop.Quit();
       break;
     }
     loop.RunFrame();
     if (!virtualClock) {
-      // Pace to the target frame rate; a window with vsync paces itself before this.
+      // Pace to the target frame rate when nothing else (vsync) did.
       int fps = loop.TargetFrameRate() > 0 ? loop.TargetFrameRate() : 60;
       next += std::chrono::microseconds(1000000 / fps);
       auto now = std::chrono::steady_clock::now();

@@ -10,7 +10,7 @@ class GameApp {
 
  private:
   void Install();
-  void Boot();
+  bool Boot();
   bool LimitReached() const;
   void Shutdown();
 };
