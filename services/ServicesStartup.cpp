@@ -5,6 +5,7 @@
 #include "services/config/Config.h"
 #include "services/profile/Profile.h"
 #include "services/profile/ProfileKeeper.h"
+#include "services/push/LocalPush.h"
 
 namespace Infrastructure {
 
@@ -15,6 +16,8 @@ void RegisterServicesStartupHooks() {
       phase, 0, [] { Config::Instance(); }, "Infrastructure.Config");
   StartupHooks::Register(
       phase, 0, [] { Profile::OnInitialize(); }, "Infrastructure.Profile");
+  StartupHooks::Register(
+      phase, 0, [] { LocalPush::OnInitialize(); }, "Infrastructure.LocalPush");
 }
 
 void RegisterServicesComponents() {

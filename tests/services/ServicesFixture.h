@@ -19,6 +19,7 @@
 #include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
 #include "services/loader/Loader.h"
+#include "frame/MobileNotification.h"
 #include "services/profile/Profile.h"
 
 namespace ServicesTest {
