@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/TestPointer.h"
@@ -338,4 +339,35 @@ TEST(UiEvents, ButtonTintFollowsPressAndInteractable) {
   // The tint multiplies the drawn colour.
   const auto& lists = CollectUiDrawLists();
   EXPECT_NEAR(lists[0].vertices[0].color.a, colors.disabledColor.a, 1e-6);
+}
+
+TEST(UiEvents, NestedCanvasThatSortsItselfDrawsAndTakesRaysOnTop) {
+  EventScene s;
+  SceneObject* popup =
+      Scene::Rect(s.root, "Popup", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetSceneObject();
+  auto* popupCanvas = popup->AddComponent<Canvas>();
+  popupCanvas->overrideSorting = true;
+  popupCanvas->sortingOrder = 10;
+  CountedButton inPopup(popup, "InPopup", {0, 0}, {300, 300});
+  CountedButton later(s.root, "Later", {0, 0}, {300, 300});  // after the popup in sibling order
+  s.input.Tap({100, 100});
+  EXPECT_EQ(inPopup.clicks, 1);
+  EXPECT_EQ(later.clicks, 0);
+  const auto& lists = CollectUiDrawLists();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[1].sortingOrder, 10);
+  // The popup still lays out inside its parent and reports local points like any rectangle.
+  glm::vec2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+      *inPopup.Object()->GetComponent<RectTransform>(), {100, 50}, nullptr, local));
+  EXPECT_EQ(local, glm::vec2(100, 50));  // pivot bottom-left at the screen's origin
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(
+      *inPopup.Object()->GetComponent<RectTransform>(), {299, 10}));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(
+      *inPopup.Object()->GetComponent<RectTransform>(), {301, 10}));
+  // Without its own sorting it is part of the parent's list again, and sibling order rules.
+  popupCanvas->overrideSorting = false;
+  s.input.Tap({100, 100});
+  EXPECT_EQ(later.clicks, 1);
+  EXPECT_EQ(CollectUiDrawLists().size(), 1u);
 }
