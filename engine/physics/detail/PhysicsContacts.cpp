@@ -3,6 +3,7 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,16 @@ namespace {
 constexpr float kTriggerEnter = 0.0f;    // overlap for real
 constexpr float kTriggerKeep = 0.01f;    // a little slack so grazing does not flicker
 constexpr float kContactEnter = 0.005f;  // solid contacts: touching within resting jitter
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
 
 template <class F>
 void Guard(const char* what, Component* c, F&& f) {
@@ -139,6 +150,7 @@ void PhysicsWorld::OnAfterPhysicsStep() {
     std::vector<ContactPoint> points;  // normals toward a
   };
   std::vector<Seen> seen;
+  std::unordered_map<PairKey, size_t, PairKeyHash> index;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -156,13 +168,14 @@ void PhysicsWorld::OnAfterPhysicsStep() {
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
       Seen* s = nullptr;
-      if (!seen.empty() && seen.back().pair.idA == a->GetInstanceId() &&
-          seen.back().pair.idB == b->GetInstanceId())
+      const uint64_t ia = a->GetInstanceId(), ib = b->GetInstanceId();
+      if (!seen.empty() && seen.back().pair.idA == ia && seen.back().pair.idB == ib) {
         s = &seen.back();
-      for (size_t e = 0; !s && e < seen.size(); ++e)
-        if (seen[e].pair.idA == a->GetInstanceId() && seen[e].pair.idB == b->GetInstanceId())
-          s = &seen[e];
+      } else if (auto it = index.find(PairKey{ia, ib}); it != index.end()) {
+        s = &seen[it->second];
+      }
       if (!s) {
+        index.emplace(PairKey{ia, ib}, seen.size());
         Seen e;
         e.pair.idA = a->GetInstanceId();
         e.pair.idB = b->GetInstanceId();
