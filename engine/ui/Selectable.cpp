@@ -29,6 +29,8 @@ void Selectable::OnLateFrame() {
 
 void Selectable::ApplyTint() {
   if (transition != Transition::ColorTint) return;
+  // A graphic added after the control is picked up here.
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
   Graphic* g = targetGraphic.Get();
   if (!g) return;
   const glm::vec4& c = !IsInteractable() ? colors.disabledColor

@@ -339,6 +339,14 @@ TEST(UiEvents, ButtonTintFollowsPressAndInteractable) {
   // The tint multiplies the drawn colour.
   const auto& lists = CollectUiDrawLists();
   EXPECT_NEAR(lists[0].vertices[0].color.a, colors.disabledColor.a, 1e-6);
+
+  // A graphic added after the button still gets the tint.
+  RectTransform* rt = Scene::Rect(s.root, "Late", {0, 0}, {0, 0}, {0, 0}, {500, 500}, {50, 50});
+  auto* late = rt->GetSceneObject()->AddComponent<UI::Button>();
+  auto* lateImage = rt->GetSceneObject()->AddComponent<UI::Image>();
+  late->interactable = false;
+  s.input.Frame();
+  EXPECT_EQ(lateImage->TintColor(), late->colors.disabledColor);
 }
 
 TEST(UiEvents, NestedCanvasThatSortsItselfDrawsAndTakesRaysOnTop) {
