@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
 
 namespace Engine {
 
@@ -18,22 +16,6 @@ std::vector<AudioSource*>& Registry() {
 
 const std::vector<AudioSource*>& AudioSource::All() {
   return Registry();
-}
-
-std::shared_ptr<AudioClip> AudioSource::Clip() {
-  if (!clipResolved_) {
-    clipResolved_ = true;
-    if (!clip_ && !clipPath.empty()) {
-      clip_ = AssetStore::Load<AudioClip>(clipPath);
-      if (!clip_) Log::Error("AudioSource on " + Name() + ": no clip " + clipPath);
-    }
-  }
-  return clip_;
-}
-
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
-  clip_ = std::move(clip);
-  clipResolved_ = true;
 }
 
 float AudioSource::EffectiveGain(float scale) const {
@@ -83,23 +65,22 @@ uint32_t AudioSource::MainVoice() {
 }
 
 void AudioSource::Play() {
-  auto clip = Clip();
   if (!clip) return;
   const uint32_t v = MainVoice();
   AudioSystem::Backend().Start(v, clip, loop, EffectiveGain(), pitch);
   AudioSystem::Record({clip->name, GetSceneObject()->Name(), EffectiveGain(), pitch, loop, false});
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float scale) {
-  if (!clip) return;
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float scale) {
+  if (!shot) return;
   MainVoice();
   AudioBackend& b = AudioSystem::Backend();
   const uint32_t v = b.CreateVoice();
   if (!v) return;
-  b.Start(v, clip, false, EffectiveGain(scale), pitch);
+  b.Start(v, shot, false, EffectiveGain(scale), pitch);
   oneShots_.push_back({v, scale});
   AudioSystem::Record(
-      {clip->name, GetSceneObject()->Name(), EffectiveGain(scale), pitch, false, true});
+      {shot->name, GetSceneObject()->Name(), EffectiveGain(scale), pitch, false, true});
 }
 
 void AudioSource::Stop() {

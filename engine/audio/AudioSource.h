@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetField.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -13,17 +14,17 @@ namespace Engine {
 // the source's volume and pitch. Sound is not placed in space.
 class AudioSource : public Component {
  public:
-  std::string clipPath;  // asset path of the clip, loaded on first use
+  std::shared_ptr<AudioClip> clip;  // in prefabs: the clip's asset path
   bool loop = false;
   bool playOnAwake = false;
   bool ignoreListenerVolume = false;
   // Writing these directly takes effect by the end of the frame; the setters act at once.
   float volume = 1.0f;
   float pitch = 1.0f;
-  ZEL_FIELDS(Component, clipPath, loop, playOnAwake, ignoreListenerVolume, volume, pitch)
+  ZEL_FIELDS(Component, clip, loop, playOnAwake, ignoreListenerVolume, volume, pitch)
 
-  std::shared_ptr<AudioClip> Clip();
-  void SetClip(std::shared_ptr<AudioClip> clip);
+  const std::shared_ptr<AudioClip>& Clip() const { return clip; }
+  void SetClip(std::shared_ptr<AudioClip> c) { clip = std::move(c); }
 
   float Volume() const { return volume; }
   void SetVolume(float volume);  // clamped to 0..1, applies to what is playing at once
@@ -64,8 +65,6 @@ class AudioSource : public Component {
   void ReleaseVoices();
   uint32_t MainVoice();
 
-  std::shared_ptr<AudioClip> clip_;
-  bool clipResolved_ = false;
   uint32_t main_ = 0;
   struct OneShot {
     uint32_t voice = 0;

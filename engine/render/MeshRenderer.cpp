@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/AssetStore.h"
-#include "engine/core/Log.h"
-
 namespace Engine {
 
 namespace {
@@ -33,37 +30,20 @@ void MeshRenderer::OnDisable() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials() {
-  if (!resolved_) {
-    resolved_ = true;
-    for (const std::string& path : materials) {
-      auto m = AssetStore::Load<Material>(path);
-      if (!m)
-        Log::Error("MeshRenderer on " + Name() + ": no material " + path);
-      else
-        shared_.push_back(std::move(m));
-    }
-  }
-  return shared_;
-}
-
 std::shared_ptr<Material> MeshRenderer::SharedMaterial() {
-  auto& m = SharedMaterials();
-  return m.empty() ? nullptr : m.front();
+  return materials.empty() ? nullptr : materials.front();
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-  SharedMaterials();
-  if (shared_.empty())
-    shared_.push_back(std::move(m));
+  if (materials.empty())
+    materials.push_back(std::move(m));
   else
-    shared_.front() = std::move(m);
+    materials.front() = std::move(m);
   ownCopy_ = false;
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-  resolved_ = true;
-  shared_ = std::move(m);
+  materials = std::move(m);
   ownCopy_ = false;
 }
 
@@ -71,10 +51,10 @@ std::shared_ptr<Material> MeshRenderer::OwnMaterial() {
   auto first = SharedMaterial();
   if (!first) return nullptr;
   if (!ownCopy_) {
-    shared_.front() = first->Clone();
+    materials.front() = first->Clone();
     ownCopy_ = true;
   }
-  return shared_.front();
+  return materials.front();
 }
 
 }  // namespace Engine

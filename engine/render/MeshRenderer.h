@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetField.h"
 #include "engine/assets/Material.h"
 #include "engine/core/Component.h"
 
@@ -13,14 +14,14 @@ namespace Engine {
 // prefabs the materials are asset paths ("materials": ["Materials/Road"]).
 class MeshRenderer : public Component {
  public:
-  std::vector<std::string> materials;
+  std::vector<std::shared_ptr<Material>> materials;
   bool visible = true;
   ZEL_FIELDS(Component, materials, visible)
 
   // The first shared material (none without one).
   std::shared_ptr<Material> SharedMaterial();
   void SetSharedMaterial(std::shared_ptr<Material> m);
-  const std::vector<std::shared_ptr<Material>>& SharedMaterials();
+  const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials; }
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
   // This renderer's own copy of its first material (made once, on first call).
   std::shared_ptr<Material> OwnMaterial();
@@ -33,8 +34,6 @@ class MeshRenderer : public Component {
   void OnDisable() override;
 
  private:
-  std::vector<std::shared_ptr<Material>> shared_;
-  bool resolved_ = false;
   bool ownCopy_ = false;
 };
 

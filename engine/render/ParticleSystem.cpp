@@ -5,7 +5,6 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -155,14 +154,6 @@ void ParticleSystem::Simulate(float dt) {
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
   return simulationSpace == Space::World ? p.position : GetTransform().TransformPoint(p.position);
-}
-
-std::shared_ptr<Material> ParticleSystem::SharedMaterial() {
-  if (!materialResolved_) {
-    materialResolved_ = true;
-    if (!material.empty()) material_ = AssetStore::Load<Material>(material);
-  }
-  return material_;
 }
 
 }  // namespace Engine

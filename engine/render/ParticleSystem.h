@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/assets/AssetField.h"
 #include "engine/assets/Material.h"
 #include "engine/core/Component.h"
 
@@ -36,8 +37,8 @@ class ParticleSystem : public Component {
   float coneAngle = 25.0f;   // degrees around forward; 0 = straight
   float shapeRadius = 0.0f;  // emission disc radius
   Space simulationSpace = Space::World;
-  std::string material;     // asset path; none: a soft white quad
-  uint32_t randomSeed = 0;  // 0: seeded from the object's id
+  std::shared_ptr<Material> material;  // none: a soft white dot
+  uint32_t randomSeed = 0;             // 0: seeded from the object's id
   ZEL_FIELDS(Component, duration, looping, playOnAwake, startLifetime, startSpeed, startSize,
              startColor, endColor, endSizeFactor, gravityModifier, rateOverTime, burstCount,
              maxParticles, coneAngle, shapeRadius, simulationSpace, material, randomSeed)
@@ -70,7 +71,7 @@ class ParticleSystem : public Component {
   // Emits n particles now.
   void Emit(int n);
 
-  std::shared_ptr<Material> SharedMaterial();
+  const std::shared_ptr<Material>& SharedMaterial() const { return material; }
   static const std::vector<ParticleSystem*>& All();
 
   ~ParticleSystem() override;
@@ -91,8 +92,6 @@ class ParticleSystem : public Component {
   float time_ = 0;
   float emitCarry_ = 0;
   bool burstDone_ = false;
-  std::shared_ptr<Material> material_;
-  bool materialResolved_ = false;
 };
 
 }  // namespace Engine
