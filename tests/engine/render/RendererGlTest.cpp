@@ -18,6 +18,10 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 using namespace Engine;
@@ -262,4 +266,37 @@ TEST_F(RendererGl, MaterialsShowPublishedRenderTexturesAndTheirNewFrames) {
   RenderTexture::Publish("Video", nullptr);
   EngineLoop::Get().RunFrames(1);
   EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 255, 255));  // none: plain white
+}
+
+TEST_F(RendererGl, WorldSpaceCanvasesDrawInTheSceneWithDepth) {
+  // A 2x2 world-unit canvas facing the camera, half hidden behind an opaque cube.
+  SceneObject* canvasObject = SceneObject::Create("Hud");
+  auto* rect = canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+  rect->SetSizeDelta({2, 2});
+  canvasObject->GetTransform().SetPosition({0, 0, 1});
+  SceneObject* panel = SceneObject::Create("Panel", canvasObject);
+  auto* panelRect = panel->AddComponent<RectTransform>();
+  panelRect->SetAnchorMin({0, 0});
+  panelRect->SetAnchorMax({1, 1});
+  panelRect->SetSizeDelta({0, 0});
+  panel->AddComponent<UI::Image>()->color = {1, 1, 1, 1};
+  auto cover = std::make_shared<Material>("Unlit");
+  cover->SetColour({1, 0, 0, 1});
+  MeshRenderer* cube = Cube({0.8f, 0, 0}, cover);
+  cube->GetTransform().SetLocalScale({1, 3, 1});
+  EngineLoop::Get().RunFrames(1);
+  renderer_->Backend().DrawFrame(&CollectUiDrawLists());
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer_->Backend().ReadPixels(rgba, w, h));
+  auto at = [&](const glm::vec3& world) {
+    const glm::vec3 s = camera_->WorldToScreenPoint(world);
+    const size_t i =
+        (static_cast<size_t>(h - 1 - static_cast<int>(s.y)) * w + static_cast<size_t>(s.x)) * 4;
+    return glm::u8vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+  };
+  EXPECT_EQ(at({-0.6f, 0, 1}), glm::u8vec4(255, 255, 255, 255));  // the canvas
+  EXPECT_EQ(at({0.8f, 0, 1}), glm::u8vec4(255, 0, 0, 255));       // the cube in front of it
+  EXPECT_EQ(at({-1.4f, 1.8f, 1}), glm::u8vec4(0, 0, 0, 255));     // beyond the canvas
 }
