@@ -1,6 +1,7 @@
 #include "frame/Base.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Lumora {
 
@@ -10,6 +11,14 @@ bool Base::Visible() const {
 
 void Base::SetVisible(bool visible) {
   GetSceneObject()->SetActive(visible);
+}
+
+Engine::RectTransform* Base::rectTransform() const {
+  return Engine::RectTransform::Of(GetSceneObject());
+}
+
+Engine::RectTransform* Base::parentRectTransform() const {
+  return Engine::RectTransform::Of(GetSceneObject()->Parent());
 }
 
 void Base::DestroySceneObject(float delay) {

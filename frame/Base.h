@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+namespace Engine {
+class RectTransform;
+}
+
 namespace Lumora {
 
 // The framework's base component: every screen and most UI components derive from it.
@@ -12,6 +16,10 @@ class Base : public Engine::Component {
   // Whether the component's own scene object is active (its own flag, not the hierarchy's).
   virtual bool Visible() const;
   virtual void SetVisible(bool visible);
+
+  // The object's UI rectangle, or none when it is not one; the same for its parent.
+  Engine::RectTransform* rectTransform() const;
+  Engine::RectTransform* parentRectTransform() const;
 
   // Destroys the component's scene object after delay game seconds.
   void DestroySceneObject(float delay = 0);

@@ -8,10 +8,16 @@ namespace {
 std::string Value(const nlohmann::json& v) {
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
-    return "[" + (s == std::string(1, '\0') ? std::string("null") : s) + "]";
+    std::string out(1, '[');
+    out += s == std::string(1, '\0') ? std::string("null") : s;
+    out += ']';
+    return out;
   }
   if (v.is_boolean()) return v.get<bool>() ? "[True]" : "[False]";
-  return "[" + Engine::Json::Dump(v) + "]";
+  std::string out(1, '[');
+  out += Engine::Json::Dump(v);
+  out += ']';
+  return out;
 }
 
 std::string Record(const std::vector<std::pair<std::string, std::string>>& members, int levels) {

@@ -42,8 +42,13 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
 std::string DurableReplace(const fs::path& path, std::span<const uint8_t> data) {
   static std::atomic<uint64_t> counter{0};
   fs::path folder = path.parent_path();
-  fs::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                            "-" + std::to_string(++counter));
+  std::string tempName(1, '.');
+  tempName += path.filename().string();
+  tempName += ".tmp";
+  tempName += std::to_string(::getpid());
+  tempName += '-';
+  tempName += std::to_string(++counter);
+  fs::path temp = folder / tempName;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return Errno(temp.string());
   if (!WriteAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) {
