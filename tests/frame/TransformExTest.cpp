@@ -1,7 +1,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "frame/Base.h"
+#include "frame/EventSystemEx.h"
 #include "frame/TransformEx.h"
 #include "frame/UiEx.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -82,4 +85,23 @@ TEST_F(TransformExTest, ButtonAndImageHelpers) {
   EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
   ImageEx::SetFillAmount(*image, 1, 0);
   EXPECT_FLOAT_EQ(image->fillAmount, 0.0f);
+}
+
+TEST_F(TransformExTest, EventDataFollowsThePointer) {
+  auto script = std::make_shared<Engine::ScriptedInput>();
+  Engine::Input::SetSource(script);
+  Engine::InputSubsystem input;
+  Engine::EngineLoop::Get().AddSubsystem(&input);
+  script->Move({10, 20});
+  Engine::EngineLoop::Get().RunFrames(1);
+  auto data = EventSystemEx::GetEventData(nullptr);
+  EXPECT_EQ(data->position, glm::vec2(10, 20));
+  script->Move({15, 18});
+  Engine::EngineLoop::Get().RunFrames(1);
+  auto again = EventSystemEx::GetEventData(nullptr, data);
+  EXPECT_EQ(again, data);  // the cached record is reused
+  EXPECT_EQ(again->delta, glm::vec2(5, -2));
+  EXPECT_FALSE(again->pointerCurrentRaycast.IsValid());
+  Engine::EngineLoop::Get().RemoveSubsystem(&input);
+  Engine::Input::Reset();
 }
