@@ -17,7 +17,11 @@ class TransformExTest : public FrameTest::Fixture {
  protected:
   SceneObject* Parent(int children) {
     SceneObject* p = SceneObject::Create("p");
-    for (int i = 0; i < children; ++i) SceneObject::Create("c" + std::to_string(i), p);
+    for (int i = 0; i < children; ++i) {
+      std::string name(1, 'c');
+      name += std::to_string(i);
+      SceneObject::Create(name, p);
+    }
     return p;
   }
   static std::string Names(SceneObject* p) {
