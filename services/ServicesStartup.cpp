@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "frame/StartupHooks.h"
 #include "services/config/Config.h"
+#include "services/loader/Loader.h"
 #include "services/profile/Profile.h"
 #include "services/profile/ProfileKeeper.h"
 #include "services/push/LocalPush.h"
@@ -11,6 +12,8 @@ namespace Infrastructure {
 
 void RegisterServicesStartupHooks() {
   using Lumora::StartupHooks;
+  // The loader is the services' entry point: its hooks come with them.
+  Loader::RegisterStartupHooks();
   const auto phase = StartupHooks::Phase::AfterSceneLoad;
   StartupHooks::Register(
       phase, 0, [] { Config::Instance(); }, "Infrastructure.Config");

@@ -236,7 +236,6 @@ std::vector<std::string> Boot() {
   const auto id = Engine::Log::AddCallback(
       [&lines](Engine::LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
   Lumora::StartupHooks::Reset();
-  Infrastructure::Loader::RegisterStartupHooks();
   Infrastructure::RegisterServicesStartupHooks();
   Zel::RegisterDataStartupHooks();
   Infrastructure::Loader::SetTextFetcher(
