@@ -25,6 +25,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  // The GL library stays loaded for the life of the process (one reference never released): a
+  // window opened again does not reload the driver, and Mesa's software driver leaves memory
+  // behind each time it is unloaded.
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLoaded) {
+    error = std::string("OpenGL library: ") + SDL_GetError();
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,7 +52,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
                                 width, height, flags);
   if (!w->window_) {
     error = std::string("SDL window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -65,7 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The video subsystem stays up with the GL library (see Open).
 }
 
 void Window::UpdateSizes() {
@@ -89,7 +96,8 @@ void Window::HandleWindowEvent(const SDL_Event& e) {
     EngineLoop::Get().Quit();
     return;
   }
-  if (e.type != SDL_WINDOWEVENT) return;
+  // Events of a window closed earlier (tests open several) are not ours.
+  if (e.type != SDL_WINDOWEVENT || e.window.windowID != Id()) return;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focused_ = false;
@@ -134,6 +142,10 @@ void Window::PumpEvents(SdlInputSource* input) {
     }
     if (input_) input_->HandleEvent(e);
   }
+}
+
+uint32_t Window::Id() const {
+  return window_ ? SDL_GetWindowID(window_) : 0;
 }
 
 void Window::Swap() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ class Window {
   float PixelScale() const { return pixelScale_; }
   bool HasVsync() const { return vsync_; }
   bool Focused() const { return focused_ && !minimised_; }
+  // SDL's id of the window (window events name it).
+  uint32_t Id() const;
 
   // The aspect of the game view for a requested window size (always portrait).
   static glm::ivec2 GameAspect(int width, int height);

@@ -1,7 +1,5 @@
 #include "tests/engine/render/GlTestSupport.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 
 #include "engine/render/GlRenderBackend.h"
@@ -14,8 +12,6 @@ namespace {
 void Prepare() {
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  static void* keep = dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-  if (!keep) keep = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 }
 }  // namespace
 

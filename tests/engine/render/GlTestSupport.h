@@ -7,10 +7,9 @@
 namespace Engine::Testing {
 
 // A renderer on a real GL context (offscreen when there is no display), or none with the reason
-// when no context can be made. Mesa's software driver is kept loaded for the process's life: it
-// leaves allocations behind when unloaded, which the leak checker would blame on us.
+// when no context can be made.
 std::unique_ptr<Renderer> MakeGlRenderer(std::string& whyNot, int width = 540, int height = 960);
-// True when a GL context can be made here (keeps the driver loaded the same way).
+// True when a GL context can be made here.
 bool CanMakeGlContext(std::string& whyNot);
 
 }  // namespace Engine::Testing

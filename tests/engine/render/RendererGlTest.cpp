@@ -168,10 +168,12 @@ TEST_F(RendererGl, ACameraWithATargetTextureLeavesTheScreenAlone) {
 
 TEST_F(RendererGl, FocusMinimiseAndCloseRaisePauseResumeAndQuit) {
   auto* w = SceneObject::Create("Watcher")->AddComponent<AppWatcher>();
-  auto push = [](Uint8 windowEvent) {
+  const uint32_t id = renderer_->GetWindow()->Id();
+  auto push = [id](Uint8 windowEvent, uint32_t windowId = 0) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = windowEvent;
+    e.window.windowID = windowId ? windowId : id;
     SDL_PushEvent(&e);
   };
   EngineLoop::Get().RunFrames(1);
@@ -184,6 +186,8 @@ TEST_F(RendererGl, FocusMinimiseAndCloseRaisePauseResumeAndQuit) {
   push(SDL_WINDOWEVENT_MINIMIZED);
   EngineLoop::Get().RunFrames(1);
   push(SDL_WINDOWEVENT_RESTORED);
+  EngineLoop::Get().RunFrames(1);
+  push(SDL_WINDOWEVENT_FOCUS_LOST, id + 100);  // another window's event changes nothing
   EngineLoop::Get().RunFrames(1);
   EXPECT_EQ(w->pauses, (std::vector<bool>{true, false, true, false}));
 
