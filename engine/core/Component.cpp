@@ -13,15 +13,21 @@ Component::~Component() {
   for (auto& r : rs) r->Cancel();
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-const std::string& Component::Name() const { return owner_->Name(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+const std::string& Component::Name() const {
+  return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_->ActiveInHierarchy() || destroying_) return;
-  if (enabled) World::Get().Activate(this);
-  else World::Get().Deactivate(this);
+  if (enabled)
+    World::Get().Activate(this);
+  else
+    World::Get().Deactivate(this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -36,7 +42,6 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     h->Cancel();
     return h;
   }
-  routines_.push_back(h);
   Routines::Start(h, this);
   return h;
 }

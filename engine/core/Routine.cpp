@@ -22,18 +22,23 @@ Buckets& B() {
 
 bool Ready(const RoutineState& r) {
   switch (r.wait) {
-    case WaitKind::NextFrame: return Time::FrameCount() > r.frame;
-    case WaitKind::GameSeconds: return Time::FrameTime() >= r.until;
-    case WaitKind::RealSeconds: return Time::RealtimeSinceStartup() >= r.until;
-    case WaitKind::Until: return r.predicate && r.predicate();
-    case WaitKind::Done: return !r.awaited || r.awaited->Finished();
+    case WaitKind::NextFrame:
+      return Time::FrameCount() > r.frame;
+    case WaitKind::GameSeconds:
+      return Time::FrameTime() >= r.until;
+    case WaitKind::RealSeconds:
+      return Time::RealtimeSinceStartup() >= r.until;
+    case WaitKind::Until:
+      return r.predicate && r.predicate();
+    case WaitKind::Done:
+      return !r.awaited || r.awaited->Finished();
     case WaitKind::PhysicsStep:
     case WaitKind::EndOfFrame:
-    case WaitKind::None: return true;
+    case WaitKind::None:
+      return true;
   }
   return true;
 }
-
 
 }  // namespace
 
@@ -80,10 +85,14 @@ void Routines::Pass(std::vector<RoutineHandle>& bucket) {
 
 double NowForWait(WaitKind kind) {
   switch (kind) {
-    case WaitKind::GameSeconds: return Time::FrameTime();
-    case WaitKind::RealSeconds: return Time::RealtimeSinceStartup();
-    case WaitKind::NextFrame: return static_cast<double>(Time::FrameCount());
-    default: return 0;
+    case WaitKind::GameSeconds:
+      return Time::FrameTime();
+    case WaitKind::RealSeconds:
+      return Time::RealtimeSinceStartup();
+    case WaitKind::NextFrame:
+      return static_cast<double>(Time::FrameCount());
+    default:
+      return 0;
   }
 }
 
@@ -127,14 +136,22 @@ void RoutineState::Cancel() {
   }
 }
 
-void PromiseBase::unhandled_exception() { state->error = std::current_exception(); }
+void PromiseBase::unhandled_exception() {
+  state->error = std::current_exception();
+}
 
 void Routines::Park(const RoutineHandle& r) {
   r->parked = true;
   switch (r->wait) {
-    case WaitKind::PhysicsStep: B().physics.push_back(r); break;
-    case WaitKind::EndOfFrame: B().endOfFrame.push_back(r); break;
-    default: B().frame.push_back(r); break;
+    case WaitKind::PhysicsStep:
+      B().physics.push_back(r);
+      break;
+    case WaitKind::EndOfFrame:
+      B().endOfFrame.push_back(r);
+      break;
+    default:
+      B().frame.push_back(r);
+      break;
   }
 }
 
@@ -145,15 +162,23 @@ RoutineHandle Routines::Start(RoutineHandle r, Component* owner) {
     r->owner = owner;
     r->hasOwner = true;
     r->ownerToken = owner->LifeToken();
+    // Listed with its owner so that disabling the owner also ends routines it awaits.
+    owner->routines_.push_back(r);
   }
   r->Resume();
   if (r->Finished()) Forget(r);
   return r;
 }
 
-void Routines::ResumePhysicsStep() { Pass(B().physics); }
-void Routines::ResumeFrame() { Pass(B().frame); }
-void Routines::ResumeEndOfFrame() { Pass(B().endOfFrame); }
+void Routines::ResumePhysicsStep() {
+  Pass(B().physics);
+}
+void Routines::ResumeFrame() {
+  Pass(B().frame);
+}
+void Routines::ResumeEndOfFrame() {
+  Pass(B().endOfFrame);
+}
 
 void Routines::Clear() {
   auto drop = [](std::vector<RoutineHandle>& v) {

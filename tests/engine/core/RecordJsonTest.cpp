@@ -75,6 +75,16 @@ TEST(RecordJsonTest, BadTextLeavesTheRecordUntouchedAndReportsWhy) {
   std::string deep(200, '[');
   Level l;
   EXPECT_NE(Json::ReadInto(deep, l), "");  // depth-capped, no crash
+  // Well-formed text is refused for its depth alone, just past the cap, and accepted at it.
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  JsonResult tooDeep = Json::Parse(nested(100001));
+  EXPECT_FALSE(tooDeep.Ok());
+  EXPECT_NE(tooDeep.error.find("deeper"), std::string::npos) << tooDeep.error;
+  EXPECT_TRUE(tooDeep.value.is_null());
+  EXPECT_FALSE(Json::Parse(nested(9), {8, 1024}).Ok());
+  EXPECT_TRUE(Json::Parse(nested(8), {8, 1024}).Ok());
+  JsonResult tooBig = Json::Parse(std::string(2000, ' ') + "{}", {8, 1024});
+  EXPECT_FALSE(tooBig.Ok());
 }
 
 TEST(RecordJsonTest, WrittenRecordsReadBackEqual) {
