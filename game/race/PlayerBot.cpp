@@ -1,0 +1,68 @@
+#include "game/race/PlayerBot.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/util/Random.h"
+#include "game/race/PhysicsLayer.h"
+#include "game/race/Playground.h"
+
+namespace Zel {
+
+void PlayerBot::PointerDown() {
+  if (state == State::Up) {
+    state = State::Down;
+    if (player) player->PointerIsDown();
+  } else if (state == State::Down) {
+    state = State::Hold;
+  }
+}
+
+void PlayerBot::PointerUp() {
+  if (state == State::Up) return;
+  state = State::Up;
+  if (player) player->PointerIsUp();
+}
+
+void PlayerBot::OnStart() {
+  player = GetComponent<Player>();
+  auto& random = Engine::Random::Global();
+  parachuteHeight = random.Float(3, 5);
+  minVelocity = random.Float(4, 8);
+  maxDistance = random.Float(7, 12);
+  StartRoutine(Redraw());
+}
+
+Engine::Routine PlayerBot::Redraw() {
+  while (true) {
+    co_await Engine::WaitSeconds(2);
+    canParachute = Engine::Random::Global().Int(0, 100) < 70;
+  }
+}
+
+void PlayerBot::OnPhysicsStep() {
+  if (!player) return;
+  Engine::Transform& t = GetTransform();
+  if (Playground::player &&
+      t.Position().z - Playground::player->GetTransform().Position().z > maxDistance) {
+    player->StandBy();
+    return;
+  }
+  if (state == State::Hold) player->PointerHold();
+  Engine::RaycastHit hit;
+  if (Engine::Physics::Raycast(t.Position(), {0, -1, 0}, hit, parachuteHeight,
+                               PhysicsLayer::FloorMask())) {
+    if (player->CurrentVelocity().z < minVelocity && hit.normal.z < 0.2f) {
+      PointerDown();
+      return;
+    }
+    if (!Engine::Physics::Raycast(t.Position(), t.Forward(), forwardCheckingDistance,
+                                  PhysicsLayer::FloorMask())) {
+      PointerUp();
+      return;
+    }
+    PointerDown();
+    return;
+  }
+  if (canParachute) PointerDown();
+}
+
+}  // namespace Zel

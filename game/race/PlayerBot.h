@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/race/Player.h"
+
+namespace Zel {
+
+// Drives a computer runner with the same press, hold and release a finger gives: walks when
+// slow on level or rising ground and before a rise, rolls downhill, and mostly holds when high
+// in the air. A bot too far ahead of the player's runner stands by.
+class PlayerBot : public Engine::Component {
+ public:
+  enum class State { Up = 0, Down = 1, Hold = 2 };
+
+  State state = State::Up;
+  Engine::Ref<Player> player;
+  bool canParachute = true;
+  float parachuteHeight = 3;
+  float forwardCheckingDistance = 0.5f;
+  float minVelocity = 3;
+  float maxDistance = 10;
+
+  void PointerDown();
+  void PointerUp();
+
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
+ private:
+  Engine::Routine Redraw();
+};
+
+}  // namespace Zel

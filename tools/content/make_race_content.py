@@ -1,0 +1,775 @@
+#!/usr/bin/env python3
+"""Writes the race content into assets/: road sections with their floor meshes, the fixed start
+and end sections, the runner templates, themes and materials, the key and gem pickups, the name
+list, hand-made levels, the sound table with synthesized clips, the race scene and the layouts of
+the playing state and the scene-loading popup.
+
+Run from anywhere: python3 tools/content/make_race_content.py [assets-dir]
+The output is committed; run again after changing this file.
+"""
+import json
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+ROOT = os.path.abspath(ROOT)
+
+WIDTH = 8.0        # track width (x from -4 to 4)
+WALL = 1.6         # side wall height
+LANES = [2.25, 0.75, -0.75, -2.25]
+SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        json.dump(data, f, indent=1)
+        f.write('\n')
+
+
+def r4(v):
+    return round(v, 4)
+
+
+# ---------------------------------------------------------------- meshes
+
+def floor_mesh(profile):
+    """A strip WIDTH wide along z following the (z, y) profile, facing up."""
+    pos, idx = [], []
+    for z, y in profile:
+        pos += [[-WIDTH / 2, r4(y), r4(z)], [WIDTH / 2, r4(y), r4(z)]]
+    for i in range(len(profile) - 1):
+        a, b, c, d = 2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3
+        idx += [a, c, b, b, c, d]
+    return {'positions': pos, 'indices': idx}
+
+
+def wall_mesh(profile, height=WALL):
+    """Both side walls, two-sided so they show and stop from either side."""
+    pos, idx = [], []
+    for side in (-WIDTH / 2, WIDTH / 2):
+        base = len(pos)
+        for z, y in profile:
+            pos += [[side, r4(y - 0.3), r4(z)], [side, r4(y + height), r4(z)]]
+        for i in range(len(profile) - 1):
+            a, b, c, d = base + 2 * i, base + 2 * i + 1, base + 2 * i + 2, base + 2 * i + 3
+            idx += [a, b, c, c, b, d, a, c, b, c, d, b]
+    return {'positions': pos, 'indices': idx}
+
+
+def sample(fn, z0, z1, step=1.0):
+    n = max(1, int(math.ceil((z1 - z0) / step)))
+    return [(z0 + (z1 - z0) * i / n, fn(z0 + (z1 - z0) * i / n)) for i in range(n + 1)]
+
+
+def bump(z, start, width, height):
+    if z < start or z > start + width:
+        return 0.0
+    return height * math.sin(math.pi * (z - start) / width) ** 2
+
+
+# ---------------------------------------------------------------- prefab pieces
+
+def mesh_object(name, mesh_path, material, layer=None, collider=True, position=None):
+    comps = [{'type': 'MeshFilter', 'fields': {'meshPath': mesh_path}},
+             {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]
+    if collider:
+        comps.append({'type': 'MeshCollider', 'fields': {'sharedMesh': mesh_path,
+                                                         'friction': 0.3}})
+    o = {'name': name, 'components': comps}
+    if layer:
+        o['layer'] = layer
+    if position:
+        o['position'] = position
+    return o
+
+
+def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None, size=None):
+    fields = {'primitive': shape}
+    if size:
+        fields['primitiveSize'] = list(size)
+    o = {'name': name, 'position': list(position),
+         'components': [{'type': 'MeshFilter', 'fields': fields},
+                        {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]}
+    if scale is not None:
+        o['scale'] = scale if isinstance(scale, (int, float)) else list(scale)
+    if rotation:
+        o['rotation'] = list(rotation)
+    return o
+
+
+def gem(position):
+    return {'prefab': 'Game/Prefabs/Gem', 'name': 'Gem', 'position': [r4(v) for v in position]}
+
+
+def gems_along(fn, z0, z1, lanes, every=3.0, lift=0.8):
+    out = []
+    z = z0
+    k = 0
+    while z <= z1:
+        x = lanes[k % len(lanes)]
+        out.append(gem((x, fn(z) + lift, z)))
+        z += every
+        k += 1
+    return out
+
+
+def section(name, mesh_name, profile, extra_children=()):
+    mesh_path = 'Game/Meshes/Roads/' + mesh_name
+    write(mesh_path + '.mesh.json', floor_mesh(profile))
+    write(mesh_path + 'Walls.mesh.json', wall_mesh(profile))
+    zl, yl = profile[-1]
+    children = [
+        mesh_object('Floor', mesh_path, 'Game/Materials/Race/Road', layer='Floor'),
+        mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
+        {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
+    ]
+    children += list(extra_children)
+    return {'name': name, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
+            'children': children}
+
+
+# ---------------------------------------------------------------- road sections
+
+def roads():
+    defs = []
+    # id, difficulty, least level, title, length, profile function, gem lanes
+    s0 = lambda z: -0.2 * z
+    defs.append((0, 1, 0, 'Straight', 30, s0, [LANES[1], LANES[2]]))
+    s1 = lambda z: -0.35 * z + 0.004 * z * z
+    defs.append((1, 1, 0, 'CurveDown', 30, s1, [LANES[0], LANES[3]]))
+    s2 = lambda z: -0.15 * z - 0.3 * (1 - math.cos(2 * math.pi * z / 12))
+    defs.append((2, 1, 0, 'Bumps', 36, s2, LANES))
+    s3 = lambda z: -0.15 * z + bump(z, 10, 20, 2.5)
+    defs.append((3, 2, 0, 'Hill', 36, s3, [LANES[1], LANES[2]]))
+
+    def s4(z):
+        if z <= 8:
+            return -0.15 * z
+        if z <= 9:
+            return -1.2 - 7.0 * (z - 8)
+        return -8.2 - 0.2 * (z - 9)
+    defs.append((4, 2, 2, 'Drop', 34, s4, [LANES[0], LANES[1]]))
+    s5 = lambda z: -0.1 * z - 0.006 * z * z
+    defs.append((5, 2, 3, 'CurveSteep', 30, s5, LANES))
+    s6 = lambda z: -0.18 * z + bump(z, 6, 14, 2.0) + bump(z, 24, 14, 2.0)
+    defs.append((6, 3, 5, 'DoubleHill', 44, s6, [LANES[2], LANES[3]]))
+
+    def s7(z):
+        if z <= 6:
+            return -0.15 * z
+        if z <= 7:
+            return -0.9 - 10.0 * (z - 6)
+        return -10.9 - 0.15 * (z - 7) + bump(z, 22, 16, 2.0)
+    defs.append((7, 3, 4, 'DropAndHill', 44, s7, [LANES[1], LANES[3]]))
+    s8 = lambda z: -0.3 * z
+    defs.append((8, 1, 0, 'Steep', 26, s8, LANES))
+
+    def s9(z):
+        y = -0.12 * z
+        for ledge in (9, 19, 29):
+            if z > ledge:
+                y -= 2.0 * min(1.0, (z - ledge) / 0.6)
+        return y
+    defs.append((9, 2, 6, 'Ledges', 36, s9, [LANES[0], LANES[2]]))
+
+    for rid, diff, least, title, length, fn, lanes in defs:
+        profile = sample(fn, 0, length, 0.5)
+        extra = gems_along(fn, 4, length - 3, lanes)
+        data = section('Road_%d' % rid, title, profile, extra)
+        write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, diff, least), data)
+
+
+def start_section():
+    def fn(z):
+        if z <= 4:
+            return 0.0
+        t = (z - 4) / 10.0
+        return -2.0 * (1 - math.cos(math.pi * t)) / 2
+    profile = sample(fn, -6, 14, 0.5)
+    arch = [primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 2.0, 3.0),
+                      scale=[0.3, 4.0, 0.3]),
+            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 2.0, 3.0),
+                      scale=[0.3, 4.0, 0.3]),
+            primitive('Banner', 'Box', 'Game/Materials/Race/Accent', (0, 4.1, 3.0),
+                      scale=[8.7, 0.5, 0.3])]
+    write('Game/Roads/Static/Start.prefab.json', section('Start', 'Start', profile, arch))
+
+
+def end_section(jackpot):
+    def fn(z):
+        if z <= 4:
+            return -0.15 * z
+        if z <= 10:
+            return -0.6
+        if z <= 14:
+            return -0.6 + 0.3 * (z - 10)
+        if z <= 14.2:
+            return 0.6 - 20.0 * (z - 14)
+        return -3.4 - 0.05 * (z - 14.2)
+    profile = sample(fn, 0, 60, 0.5)
+    # A back wall keeps every runner inside the last zone.
+    profile.append((60.01, fn(60) + 24.0))
+    children = []
+    finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
+              'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
+                                                                 'size': [WIDTH, 4.0, 0.6]}},
+                             {'type': 'LevelEndEntery', 'fields': {'particle': 'FinishLine/Confetti'}}],
+              'children': [{'name': 'Confetti', 'position': [0, 2.0, 0], 'rotation': [-90, 0, 0],
+                            'components': [{'type': 'ParticleSystem', 'fields': {
+                                'playOnAwake': False, 'looping': False, 'duration': 1.0,
+                                'rateOverTime': 0, 'burstCount': 60, 'startSpeed': 6,
+                                'startLifetime': 1.5, 'startSize': 0.25, 'gravityModifier': 0.6,
+                                'coneAngle': 50, 'startColor': [1, 0.85, 0.2, 1],
+                                'endColor': [1, 0.3, 0.6, 0]}}]},
+                           primitive('Line', 'Box', 'Game/Materials/Race/Accent', (0, -1.95, 0),
+                                     scale=[WIDTH, 0.05, 0.6]),
+                           primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 0, 0),
+                                     scale=[0.3, 4.0, 0.3]),
+                           primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 0, 0),
+                                     scale=[0.3, 4.0, 0.3])]}
+    children.append(finish)
+    zones = [(14.2, 22, 10), (22, 30, 20), (30, 38, 30), (38, 46, 40), (46, 53, 60), (53, 60, 100)]
+    if jackpot:
+        zones[-1] = (53, 60, 500)
+    for i, (z0, z1, score) in enumerate(zones):
+        zc = (z0 + z1) / 2
+        yc = fn(zc)
+        big = jackpot and i == len(zones) - 1
+        zone = {'name': 'Zone_%d' % score, 'position': [0, r4(yc + 0.75), r4(zc)],
+                'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
+                                                                   'size': [WIDTH, 2.5, z1 - z0],
+                                                                   'center': [0, 0, 0]}},
+                               {'type': 'LevelEndScore', 'fields': {'score': score,
+                                                                     'jackPot': big,
+                                                                     'particle': 'Zone_%d/Sparkle' % score}}],
+                'children': [
+                    primitive('Mark', 'Box',
+                              'Game/Materials/Race/Accent' if big or i % 2 else
+                              'Game/Materials/Race/Zone', (0, -0.72, 0),
+                              scale=[WIDTH - 0.1, 0.04, z1 - z0 - 0.2]),
+                    {'name': 'Score', 'position': [0, 1.2, 0],
+                     'components': [{'type': 'TextMesh', 'fields': {
+                         'text': ('JACKPOT ' if big else '') + str(score), 'characterSize': 0.35,
+                         'fontSize': 48, 'anchor': 4, 'alignment': 1,
+                         'color': [1, 1, 1, 1]}}]},
+                    {'name': 'Sparkle', 'position': [0, 0, 0], 'rotation': [-90, 0, 0],
+                     'components': [{'type': 'ParticleSystem', 'fields': {
+                         'playOnAwake': False, 'looping': False, 'duration': 0.5,
+                         'rateOverTime': 0, 'burstCount': 40, 'startSpeed': 4,
+                         'startLifetime': 1.0, 'startSize': 0.2, 'coneAngle': 40,
+                         'startColor': [0.4, 1, 1, 1], 'endColor': [1, 1, 1, 0]}}]}]}
+        children.append(zone)
+    name = 'End_JackPot' if jackpot else 'End'
+    write('Game/Roads/Static/%s.prefab.json' % name, section(name, name, profile, children))
+
+
+# ---------------------------------------------------------------- pickups
+
+def pickups():
+    write('Game/Prefabs/Gem.prefab.json', {
+        'name': 'Gem', 'layer': 'Gem',
+        'components': [{'type': 'SphereCollider', 'fields': {'isTrigger': True, 'radius': 0.55}},
+                       {'type': 'Gem'}],
+        'children': [primitive('Visual', 'Sphere', 'Game/Materials/Race/Gem', scale=0.45)]})
+    write('Game/Prefabs/Key.prefab.json', {
+        'name': 'Key', 'layer': 'Key',
+        'components': [{'type': 'Key', 'fields': {'visual': 'Visual', 'lifeTime': 4}}],
+        'children': [{'name': 'Visual', 'position': [0, 1.8, 0], 'children': [
+            primitive('Ring', 'Cylinder', 'Game/Materials/Race/Accent', (0, 0.35, 0),
+                      rotation=(90, 0, 0), size=(0.25, 0.12, 0)),
+            primitive('Shaft', 'Box', 'Game/Materials/Race/Accent', (0, -0.1, 0),
+                      scale=[0.1, 0.6, 0.1]),
+            primitive('Bit', 'Box', 'Game/Materials/Race/Accent', (0.1, -0.35, 0),
+                      scale=[0.2, 0.1, 0.1])]}]})
+
+
+# ---------------------------------------------------------------- materials and themes
+
+THEMES = [
+    # road, wall, gem, zone, ground, accent
+    ('Meadow', [(0.45, 0.75, 0.35), (0.85, 0.8, 0.65), (0.2, 0.9, 1.0), (0.95, 0.85, 0.3),
+                (0.3, 0.55, 0.3), (1.0, 0.45, 0.25)], 0),
+    ('Desert', [(0.9, 0.72, 0.45), (0.7, 0.45, 0.3), (0.3, 1.0, 0.6), (0.95, 0.5, 0.25),
+                (0.8, 0.6, 0.35), (0.2, 0.6, 0.9)], 2),
+    ('Ice', [(0.8, 0.9, 1.0), (0.55, 0.7, 0.9), (1.0, 0.4, 0.8), (0.45, 0.6, 1.0),
+             (0.65, 0.75, 0.9), (0.95, 0.3, 0.35)], 1),
+]
+
+
+def materials():
+    for i, name in enumerate(SHARED):
+        c = THEMES[0][1][i]
+        write('Game/Materials/Race/%s.mat.json' % name,
+              {'shader': 'Standard', 'colours': {'colour': list(c) + [1]},
+               'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+    for t, (title, colours, unlock) in enumerate(THEMES):
+        mats = []
+        for i, name in enumerate(SHARED):
+            path = 'Game/Materials/Themes/%s/%s' % (title, name)
+            write(path + '.mat.json',
+                  {'shader': 'Standard', 'colours': {'colour': list(colours[i]) + [1]},
+                   'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+            mats.append(path)
+        write('Game/Themes/Theme_%d.json' % t, {
+            'image': '', 'unlockType': unlock, 'price': [0, 500, 0][t],
+            'reachLevel': [0, 0, 8][t], 'raceMaterials': mats, 'landMaterials': []})
+
+
+# ---------------------------------------------------------------- runners
+
+SHAPES = ['Sphere', 'Box', 'Cylinder', 'Capsule']
+
+
+def hero_colours(i):
+    rnd = random.Random(1000 + i)
+    h = (i * 0.137) % 1.0
+    def hsv(h, s, v):
+        k = int(h * 6) % 6
+        f = h * 6 - int(h * 6)
+        p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+        return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][k]
+    body = hsv(h, 0.65 + 0.3 * rnd.random(), 0.85)
+    accent = hsv((h + 0.45) % 1.0, 0.8, 0.95)
+    return body, accent
+
+
+def leg(side, x):
+    base = 'Hero/Legs/Leg_' + side
+    return {'name': 'Leg_' + side, 'position': [x, 0, 0],
+            'components': [{'type': 'Leg', 'fields': {
+                'resetTargetSpeed': 10, 'initialOffset': 1 if side == 'L' else 0,
+                'rayLength': 1.2, 'offsetY': 0.08, 'layerMask': 'Floor',
+                'frontTarget': base + '/Front', 'rearTarget': base + '/Rear',
+                'defaultTarget': base + '/Default', 'lookAtTarget': base + '/Foot',
+                'visualEnd': base + '/Foot/Shoe'}}],
+            'children': [
+                {'name': 'Front', 'position': [0, -0.75, 0.4]},
+                {'name': 'Rear', 'position': [0, -0.75, -0.4]},
+                {'name': 'Default', 'position': [0, -0.72, 0]},
+                {'name': 'Bone', 'components': [
+                    {'type': 'LegBone', 'fields': {'target': base + '/Foot', 'thickness': 0.14}},
+                    {'type': 'MeshFilter', 'fields': {'primitive': 'Box'}},
+                    {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Heroes/Limb']}}]},
+                {'name': 'Foot', 'position': [0, -0.72, 0], 'children': [
+                    primitive('Shoe', 'Box', 'Game/Materials/Heroes/Limb', (0, 0, 0.06),
+                              scale=[0.2, 0.12, 0.34])]}]}
+
+
+def hud():
+    def rect(anchored, size, pivot=(0.5, 0.5)):
+        return {'type': 'RectTransform', 'fields': {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5],
+                                                    'pivot': list(pivot), 'sizeDelta': list(size),
+                                                    'anchoredPosition': list(anchored)}}
+    return {'name': 'HUD', 'position': [0, 1.9, 0], 'scale': 0.01,
+            'components': [rect((0, 1.9), (180, 90)),
+                           {'type': 'Canvas', 'fields': {'renderMode': 2}},
+                           {'type': 'PlayerHUD', 'fields': {
+                               'topY': 3.6, 'normalY': 1.9, 'canvas': '.',
+                               'comboOutline': {'path': 'Hero/HUD/ComboFiller', 'component': 'Outline'},
+                               'comboFiller': {'path': 'Hero/HUD/ComboFiller', 'component': 'Image'},
+                               'comboBack': 'Hero/HUD/ComboBack',
+                               'rank': {'path': 'Hero/HUD/Rank', 'component': 'Text'},
+                               'rankPerfix': {'path': 'Hero/HUD/RankPrefix', 'component': 'Text'}}}],
+            'children': [
+                {'name': 'ComboBack', 'components': [rect((0, -28), (130, 16)),
+                                                     {'type': 'Image', 'fields': {
+                                                         'color': [0, 0, 0, 0.55],
+                                                         'raycastTarget': False}}]},
+                {'name': 'ComboFiller', 'components': [rect((0, -28), (126, 12)),
+                                                       {'type': 'Image', 'fields': {
+                                                           'color': [1, 0.3, 0.9, 1], 'type': 3,
+                                                           'fillMethod': 0, 'fillAmount': 0,
+                                                           'raycastTarget': False}},
+                                                       {'type': 'Outline', 'fields': {
+                                                           'effectColor': [1, 0.3, 0.9, 1],
+                                                           'effectDistance': [2, -2]}}]},
+                {'name': 'Rank', 'components': [rect((-8, 10), (60, 56), (1, 0.5)),
+                                                {'type': 'Text', 'fields': {
+                                                    'text': '', 'fontSize': 48, 'alignment': 5,
+                                                    'color': [1, 1, 1, 1],
+                                                    'horizontalOverflow': 1,
+                                                    'raycastTarget': False}},
+                                                {'type': 'Outline', 'fields': {
+                                                    'effectColor': [0, 0, 0, 0.8],
+                                                    'effectDistance': [2, -2]}}]},
+                {'name': 'RankPrefix', 'components': [rect((-6, 18), (50, 36), (0, 0.5)),
+                                                      {'type': 'Text', 'fields': {
+                                                          'text': '', 'fontSize': 26,
+                                                          'alignment': 3, 'color': [1, 1, 1, 1],
+                                                          'horizontalOverflow': 1,
+                                                          'raycastTarget': False}}]}]}
+
+
+def parachute():
+    return {'name': 'Parachute', 'position': [0, 0.9, 0],
+            'components': [{'type': 'Parachute', 'fields': {
+                'visual': 'Hero/Parachute/Canopy', 'simpleAnimation': 'Hero/Parachute',
+                'audioSource': 'Hero/Parachute', 'rotationMax': 32, 'rotationFactor': 2,
+                'openingAnimationDuration': 0.25}},
+                {'type': 'Animation', 'fields': {'clips': [
+                    'Game/Animations/ParachuteIdle', 'Game/Animations/ParachuteOpen',
+                    'Game/Animations/ParachuteClose']}},
+                {'type': 'AudioSource', 'fields': {'volume': 0.8}}],
+            'children': [{'name': 'Canopy', 'scale': 0.0, 'children': [
+                primitive('Dome', 'Sphere', 'Game/Materials/Heroes/Canopy', (0, 1.6, 0),
+                          scale=[2.6, 0.9, 2.6]),
+                primitive('Cord_L', 'Box', 'Game/Materials/Heroes/Limb', (-0.6, 0.8, 0),
+                          scale=[0.03, 1.5, 0.03], rotation=(0, 0, -35)),
+                primitive('Cord_R', 'Box', 'Game/Materials/Heroes/Limb', (0.6, 0.8, 0),
+                          scale=[0.03, 1.5, 0.03], rotation=(0, 0, 35))]}]}
+
+
+def runner(i):
+    body, accent = hero_colours(i)
+    write('Game/Materials/Heroes/Hero_%d_Body.mat.json' % i,
+          {'shader': 'Standard', 'colours': {'colour': list(body) + [1]},
+           'floats': {'glossiness': 0.25}})
+    write('Game/Materials/Heroes/Hero_%d_Accent.mat.json' % i,
+          {'shader': 'Standard', 'colours': {'colour': list(accent) + [1]},
+           'floats': {'glossiness': 0.25}})
+    bodyMat = 'Game/Materials/Heroes/Hero_%d_Body' % i
+    accentMat = 'Game/Materials/Heroes/Hero_%d_Accent' % i
+    shape = SHAPES[i % 4]
+    rnd = random.Random(i)
+    w = 0.95 + 0.25 * rnd.random()
+    h = 0.95 + 0.35 * rnd.random()
+    body_scale = {'Sphere': [w, h, w], 'Box': [0.85 * w, 0.9 * h, 0.85 * w],
+                  'Cylinder': [0.9 * w, 0.55 * h, 0.9 * w], 'Capsule': [0.8 * w, 0.6 * h, 0.8 * w]}[shape]
+    extras = []
+    kind = (i // 4) % 6
+    if kind == 0:
+        extras.append(primitive('Hat', 'Cylinder', accentMat, (0, 0.62 * h, 0), size=(0.3, 0.35, 0)))
+    elif kind == 1:
+        extras.append(primitive('Band', 'Cylinder', accentMat, (0, 0.1, 0), size=(0.56 * w, 0.14, 0)))
+    elif kind == 2:
+        extras.append(primitive('Ear_L', 'Sphere', accentMat, (-0.3, 0.5 * h, 0), scale=0.28))
+        extras.append(primitive('Ear_R', 'Sphere', accentMat, (0.3, 0.5 * h, 0), scale=0.28))
+    elif kind == 3:
+        extras.append(primitive('Crest', 'Box', accentMat, (0, 0.52 * h, -0.05),
+                                scale=[0.1, 0.3, 0.6]))
+    elif kind == 4:
+        extras.append(primitive('Nose', 'Sphere', accentMat, (0, 0.05, 0.5 * w), scale=0.2))
+    else:
+        extras.append(primitive('Antenna', 'Cylinder', accentMat, (0, 0.7 * h, 0),
+                                size=(0.04, 0.5, 0)))
+        extras.append(primitive('Tip', 'Sphere', accentMat, (0, 0.97 * h, 0), scale=0.14))
+    eyes = []
+    for side, x in (('L', -0.17), ('R', 0.17)):
+        eyes.append(primitive('Eye_' + side, 'Sphere', 'Game/Materials/Heroes/EyeWhite',
+                              (x, 0.18, 0.42 * w), scale=0.2))
+        eyes.append(primitive('Pupil_' + side, 'Sphere', 'Game/Materials/Heroes/Pupil',
+                              (x, 0.18, 0.42 * w + 0.08), scale=0.09))
+    visual = {'name': 'Visual', 'children': [primitive('Body', shape, bodyMat, scale=body_scale)]
+              + eyes + extras}
+    data = {
+        'name': 'Player_%d' % i, 'layer': 'Player', 'position': [0, 1.12, 0],
+        'components': [
+            {'type': 'Rigidbody', 'fields': {'mass': 1, 'drag': 0, 'angularDrag': 0.05,
+                                             'constraints': 56}},
+            {'type': 'CapsuleCollider', 'fields': {'radius': 0.5, 'height': 2.1,
+                                                   'friction': 0.05}},
+            {'type': 'AudioSource', 'fields': {'loop': True, 'volume': 0.6}},
+            {'type': 'Player', 'fields': {'coll': '.', 'speedParticles': ['Trail'],
+                                          'speedParticleFactors': [[0.1, 1.5]]}}],
+        'children': [
+            {'name': 'Hero', 'components': [{'type': 'Hero', 'fields': {
+                'rotatableVisual': 'Hero/Visual', 'visualRotationFactor': 90}}],
+             'children': [
+                 visual,
+                 {'name': 'Legs', 'position': [0, -0.3, 0],
+                  'components': [{'type': 'LegManager', 'fields': {
+                      'legs': [{'path': 'Hero/Legs/Leg_L', 'component': 'Leg'},
+                               {'path': 'Hero/Legs/Leg_R', 'component': 'Leg'}]}}],
+                  'children': [leg('L', -0.22), leg('R', 0.22)]},
+                 parachute(),
+                 hud(),
+                 {'name': 'Combo', 'components': [{'type': 'PlayerCombo', 'fields': {
+                     'particle': 'Hero/Combo/Burst'}}],
+                  'children': [{'name': 'Burst', 'components': [{'type': 'ParticleSystem', 'fields': {
+                      'playOnAwake': False, 'looping': False, 'duration': 0.6, 'rateOverTime': 0,
+                      'burstCount': 40, 'startSpeed': 5, 'startLifetime': 0.6, 'startSize': 0.25,
+                      'coneAngle': 80, 'startColor': list(accent) + [1],
+                      'endColor': [1, 1, 1, 0]}}]}]}]},
+            {'name': 'Trail', 'position': [0, -0.8, -0.3], 'rotation': [-20, 180, 0],
+             'components': [{'type': 'ParticleSystem', 'fields': {
+                 'playOnAwake': True, 'looping': True, 'rateOverTime': 2, 'startSpeed': 1,
+                 'startLifetime': 0.5, 'startSize': 0.2, 'coneAngle': 25,
+                 'startColor': [1, 1, 1, 0.6], 'endColor': [1, 1, 1, 0], 'maxParticles': 200}}]}]}
+    write('Game/Players/Player_%d.prefab.json' % i, data)
+
+
+def hero_shared():
+    for name, c in (('Limb', (0.2, 0.2, 0.25)), ('EyeWhite', (1, 1, 1)), ('Pupil', (0.05, 0.05, 0.08)),
+                    ('Canopy', (1.0, 0.35, 0.3))):
+        write('Game/Materials/Heroes/%s.mat.json' % name,
+              {'shader': 'Standard', 'colours': {'colour': list(c) + [1]}})
+    write('Game/Animations/ParachuteOpen.anim.json', {
+        'name': 'ParachuteOpen', 'wrap': 'Once', 'curves': [
+            {'path': 'Canopy', 'property': 'localScale',
+             'keys': [{'t': 0, 'v': [0, 0, 0]}, {'t': 0.18, 'v': [1.1, 1.1, 1.1]},
+                      {'t': 0.25, 'v': [1, 1, 1]}]}]})
+    write('Game/Animations/ParachuteClose.anim.json', {
+        'name': 'ParachuteClose', 'wrap': 'Once', 'curves': [
+            {'path': 'Canopy', 'property': 'localScale',
+             'keys': [{'t': 0, 'v': [1, 1, 1]}, {'t': 0.2, 'v': [0, 0, 0]}]}]})
+    write('Game/Animations/ParachuteIdle.anim.json', {
+        'name': 'ParachuteIdle', 'wrap': 'Loop', 'length': 1.2, 'curves': [
+            {'path': 'Canopy', 'property': 'localScale',
+             'keys': [{'t': 0, 'v': [1, 1, 1]}, {'t': 0.6, 'v': [1.05, 0.95, 1.05]},
+                      {'t': 1.2, 'v': [1, 1, 1]}]}]})
+
+
+# ---------------------------------------------------------------- names and levels
+
+NAMES = ['Bibo', 'Tumble', 'Rollo', 'Pip', 'Zuzu', 'Momo', 'Kiko', 'Bumble', 'Noodle', 'Pebble',
+         'Wobble', 'Sprout', 'Dotty', 'Gizmo', 'Taffy', 'Nibbles', 'Puddle', 'Bean', 'Ziggy',
+         'Mochi', 'Pickle', 'Sunny', 'Boomer', 'Fizz', 'Lulu', 'Twig', 'Pogo', 'Jelly', 'Chip',
+         'Doodle', 'Mango', 'Skippy', 'Toffee', 'Waffle', 'Zippy', 'Nugget']
+
+
+def names_and_levels():
+    write('Game/PlayerNames.json', {'names': NAMES})
+    # Hand-made first levels: short and kind while the player learns.
+    write('Game/Levels/Level_0.json', {'roads': [0, 2]})
+    write('Game/Levels/Level_1.json', {'roads': [0, 8, 2]})
+    write('Game/Levels/Level_2.json', {'roads': [1, 3, 8]})
+
+
+# ---------------------------------------------------------------- sounds
+
+RATE = 22050
+
+
+def write_wav(rel, samples):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b''.join(struct.pack('<h', max(-32767, min(32767, int(s * 32767))))
+                               for s in samples))
+
+
+def tone(freqs, dur, vol=0.5, decay=6.0, shape='sine', attack=0.005, noise=0.0, seed=0):
+    """Notes one after another (a list of (frequency, share of the duration)) or a sweep."""
+    rnd = random.Random(seed)
+    n = int(dur * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        u = i / n
+        if callable(freqs):
+            f = freqs(u)
+        else:
+            acc = 0
+            f = freqs[-1][0]
+            for freq, share in freqs:
+                acc += share
+                if u <= acc:
+                    f = freq
+                    break
+        phase += 2 * math.pi * f / RATE
+        if shape == 'square':
+            s = 1.0 if math.sin(phase) >= 0 else -1.0
+            s *= 0.5
+        elif shape == 'tri':
+            s = 2 / math.pi * math.asin(math.sin(phase))
+        else:
+            s = math.sin(phase)
+        if noise:
+            s = s * (1 - noise) + noise * (rnd.random() * 2 - 1)
+        env = min(1.0, t / attack) * math.exp(-decay * t)
+        # a short fade at the end so nothing clicks
+        env *= min(1.0, (n - i) / (0.004 * RATE))
+        out.append(vol * env * s)
+    return out
+
+
+def loop(fn, dur):
+    n = int(dur * RATE)
+    return [fn(i / RATE) for i in range(n)]
+
+
+SOUNDS = {
+    'buttonClick': lambda: tone([(1200, 1)], 0.06, 0.4, 40),
+    'start': lambda: tone([(523, 0.3), (659, 0.3), (784, 0.4)], 0.5, 0.45, 3),
+    'win': lambda: tone([(523, 0.2), (659, 0.2), (784, 0.2), (1047, 0.4)], 0.9, 0.45, 2),
+    'lose': lambda: tone([(392, 0.4), (330, 0.3), (262, 0.3)], 0.8, 0.4, 2),
+    'combo': lambda: tone(lambda u: 400 + 900 * u, 0.4, 0.45, 3, 'square'),
+    'booster': lambda: tone(lambda u: 200 + 600 * u, 0.35, 0.45, 4, 'square', noise=0.2),
+    'spring': lambda: tone(lambda u: 300 + 500 * math.sin(u * 12), 0.4, 0.45, 5, 'tri'),
+    'parachuteOpen': lambda: tone(lambda u: 180 + 120 * u, 0.3, 0.4, 6, noise=0.7, seed=3),
+    'parachuteClose': lambda: tone(lambda u: 300 - 150 * u, 0.25, 0.4, 8, noise=0.6, seed=4),
+    'jump': lambda: tone(lambda u: 350 + 450 * u, 0.2, 0.45, 8, 'tri'),
+    'endLine': lambda: tone([(784, 0.5), (1047, 0.5)], 0.45, 0.45, 4),
+    'levelEndGem': lambda: tone([(1047, 0.3), (1319, 0.3), (1568, 0.4)], 0.5, 0.4, 4),
+    'waterPipeEnter': lambda: tone(lambda u: 600 - 400 * u, 0.5, 0.4, 3, noise=0.4, seed=5),
+    'videoRewarded': lambda: tone([(659, 0.25), (784, 0.25), (988, 0.5)], 0.6, 0.4, 3),
+    'shopBuy': lambda: tone([(880, 0.4), (1175, 0.6)], 0.4, 0.4, 5),
+    'landItemUnlock': lambda: tone([(440, 0.3), (554, 0.3), (659, 0.4)], 0.5, 0.4, 4),
+    'landItemUpgrade': lambda: tone([(554, 0.3), (698, 0.3), (880, 0.4)], 0.5, 0.4, 4),
+    'newLandUnlock': lambda: tone([(392, 0.2), (523, 0.2), (659, 0.2), (784, 0.4)], 0.9, 0.4, 2),
+    'themeSwitch': lambda: tone(lambda u: 500 + 300 * math.sin(u * 20), 0.4, 0.35, 4, 'tri'),
+    'gem': lambda: tone([(1319, 0.4), (1760, 0.6)], 0.15, 0.35, 14),
+    'runStart': lambda: tone(lambda u: 220 + 220 * u, 0.35, 0.4, 3, 'square'),
+    'unlockChest': lambda: tone([(330, 0.2), (440, 0.2), (660, 0.6)], 0.7, 0.4, 3, noise=0.1),
+    'key': lambda: tone([(1568, 0.3), (2093, 0.7)], 0.4, 0.35, 5, 'tri'),
+    'invetoryRewardPupup': lambda: tone([(523, 0.5), (784, 0.5)], 0.5, 0.4, 3),
+    'inventoryProgress': lambda: tone(lambda u: 600 + 400 * u, 0.2, 0.35, 6),
+    'inventoryMiss': lambda: tone(lambda u: 400 - 200 * u, 0.35, 0.35, 4),
+    'inventoryGet': lambda: tone([(784, 0.3), (988, 0.3), (1175, 0.4)], 0.5, 0.4, 3),
+    'shopRandomChose': lambda: tone([(988, 1)], 0.05, 0.35, 30, 'square'),
+    'winCounter': lambda: tone([(1760, 1)], 0.04, 0.3, 40),
+    'openPopups': lambda: tone(lambda u: 500 + 500 * u, 0.12, 0.35, 10),
+}
+
+
+def sounds():
+    table = {}
+    for slot, make in SOUNDS.items():
+        name = slot[0].upper() + slot[1:]
+        write_wav('Sounds/Race/%s.wav' % name, make())
+        table[slot] = 'Sounds/Race/' + name
+    # loops: footsteps and the wind under a canopy
+    write_wav('Sounds/Race/Walk.wav', loop(
+        lambda t: 0.35 * math.exp(-30 * (t % 0.25)) * math.sin(2 * math.pi * 140 * t), 0.5))
+    table['walk'] = 'Sounds/Race/Walk'
+    rnd = random.Random(9)
+    prev = [0.0]
+
+    def wind(t):
+        prev[0] = 0.97 * prev[0] + 0.03 * (rnd.random() * 2 - 1)
+        return 2.5 * prev[0] * (0.8 + 0.2 * math.sin(2 * math.pi * t))
+    write_wav('Sounds/Race/ParachuteIdle.wav', loop(wind, 1.0))
+    table['parachuteIdle'] = 'Sounds/Race/ParachuteIdle'
+    contacts = []
+    for k, f in enumerate((180, 240, 310)):
+        write_wav('Sounds/Race/Contact%s.wav' % 'ABC'[k],
+                  tone([(f, 1)], 0.15, 0.45, 20, noise=0.5, seed=k))
+        contacts.append('Sounds/Race/Contact%s' % 'ABC'[k])
+    table['contacts'] = contacts
+    return table
+
+
+# ---------------------------------------------------------------- configuration, scene, layouts
+
+def factory(table):
+    write('Configs/Factory.json', {
+        'version': 1, 'soundEffects': table,
+        'raceMaterials': ['Game/Materials/Race/' + m for m in SHARED], 'landMaterials': []})
+
+
+def race_scene():
+    write('Scenes/Race.json', {'roots': [
+        {'name': 'Main Camera', 'tag': 'MainCamera', 'position': [0, 5.6, -8], 'rotation': [18, 0, 0],
+         'components': [{'type': 'Camera', 'fields': {'fieldOfView': 60, 'farClipPlane': 600,
+                                                      'backgroundColor': [0.55, 0.78, 0.95, 1]}}]},
+        {'name': 'Sun', 'rotation': [50, -30, 0],
+         'components': [{'type': 'Light', 'fields': {'type': 0, 'color': [1, 0.97, 0.9, 1],
+                                                     'intensity': 1.0}}]},
+        {'name': 'Ambient', 'components': [{'type': 'Light', 'fields': {
+            'type': 1, 'color': [0.45, 0.48, 0.55, 1], 'intensity': 1.0}}]},
+        {'name': 'Ground', 'position': [0, -140, 250],
+         'components': [{'type': 'MeshFilter', 'fields': {'primitive': 'Plane',
+                                                          'primitiveSize': [1200, 0, 1200]}},
+                        {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]}]})
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {'anchorMin': list(anchor_min),
+                                                'anchorMax': list(anchor_max),
+                                                'pivot': list(pivot), 'sizeDelta': list(size),
+                                                'anchoredPosition': list(pos)}}
+
+
+def layouts():
+    write('States/State_Playing.prefab.json', {
+        'name': 'State_Playing',
+        'components': [rect((0, 0), (1, 1)),
+                       {'type': 'State_Playing', 'fields': {
+                           'controller': {'path': 'Touch', 'component': 'PlayerController'},
+                           'pauseButton': {'path': 'Pause', 'component': 'Button'}}}],
+        'children': [
+            {'name': 'Touch', 'components': [rect((0, 0), (1, 1)),
+                                             {'type': 'Image', 'fields': {'color': [1, 1, 1, 0]}},
+                                             {'type': 'PlayerController'}]},
+            {'name': 'Pause', 'components': [rect((1, 1), (1, 1), (84, 84), (-24, -24), (1, 1)),
+                                             {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
+                                             {'type': 'Button'}],
+             'children': [
+                 {'name': 'Bar_L', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (-11, 0)),
+                                                  {'type': 'Image', 'fields': {
+                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
+                 {'name': 'Bar_R', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (11, 0)),
+                                                  {'type': 'Image', 'fields': {
+                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]})
+    write('States/Popup_SceneLoading.prefab.json', {
+        'name': 'Popup_SceneLoading',
+        'components': [rect((0, 0), (1, 1)),
+                       {'type': 'Image', 'fields': {'color': [0.1, 0.12, 0.18, 1]}},
+                       {'type': 'Popup_SceneLoading', 'fields': {
+                           'errorMessage': {'path': 'Error', 'component': 'Text'},
+                           'tryAgain': {'path': 'TryAgain', 'component': 'Button'},
+                           'back': {'path': 'Back', 'component': 'Button'},
+                           'fillers': [{'path': 'Bar/Fill', 'component': 'Image'}]}}],
+        'children': [
+            {'name': 'Bar', 'components': [rect((0.5, 0.5), (0.5, 0.5), (360, 26), (0, -40)),
+                                           {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.5]}}],
+             'children': [{'name': 'Fill', 'components': [
+                 rect((0, 0), (1, 1), (-6, -6)),
+                 {'type': 'Image', 'fields': {'color': [1, 0.75, 0.2, 1], 'type': 3,
+                                              'fillMethod': 0, 'fillAmount': 0}}]}]},
+            {'name': 'Title', 'components': [rect((0.5, 0.5), (0.5, 0.5), (400, 60), (0, 30)),
+                                             {'type': 'Text', 'fields': {
+                                                 'text': 'Loading', 'fontSize': 36, 'alignment': 4,
+                                                 'color': [1, 1, 1, 1]}}]},
+            {'name': 'Error', 'components': [rect((0.5, 0.5), (0.5, 0.5), (440, 60), (0, -100)),
+                                             {'type': 'Text', 'fields': {
+                                                 'text': '', 'fontSize': 24, 'alignment': 4,
+                                                 'color': [1, 0.5, 0.5, 1]}}]},
+            {'name': 'TryAgain', 'components': [rect((0.5, 0.5), (0.5, 0.5), (200, 60), (-110, -180)),
+                                                {'type': 'Image', 'fields': {'color': [0.3, 0.7, 0.3, 1]}},
+                                                {'type': 'Button'}],
+             'children': [{'name': 'Label', 'components': [rect((0, 0), (1, 1)),
+                                                           {'type': 'Text', 'fields': {
+                                                               'text': 'Try again', 'fontSize': 24,
+                                                               'alignment': 4,
+                                                               'raycastTarget': False}}]}]},
+            {'name': 'Back', 'components': [rect((0.5, 0.5), (0.5, 0.5), (200, 60), (110, -180)),
+                                            {'type': 'Image', 'fields': {'color': [0.6, 0.3, 0.3, 1]}},
+                                            {'type': 'Button'}],
+             'children': [{'name': 'Label', 'components': [rect((0, 0), (1, 1)),
+                                                           {'type': 'Text', 'fields': {
+                                                               'text': 'Back', 'fontSize': 24,
+                                                               'alignment': 4,
+                                                               'raycastTarget': False}}]}]}]})
+
+
+def main():
+    roads()
+    start_section()
+    end_section(False)
+    end_section(True)
+    pickups()
+    materials()
+    hero_shared()
+    for i in range(23):
+        runner(i)
+    names_and_levels()
+    factory(sounds())
+    race_scene()
+    layouts()
+    print('race content written to', ROOT)
+
+
+if __name__ == '__main__':
+    main()
