@@ -32,6 +32,7 @@ struct Registry {
   Loader::TextFetcher fetcher;
   bool sequenceStarted = false;
   uint64_t generation = 0;  // answers of an earlier registry (before a Reset) are dropped
+  bool hooksRegistered = false;
 };
 Registry& R() {
   // Created on first use and never freed: services register from start-up hooks.
@@ -112,6 +113,7 @@ void Loader::Reset() {
   r.state = State::Idle;
   r.fetcher = nullptr;
   r.sequenceStarted = false;
+  r.hooksRegistered = false;
   ++r.generation;
 }
 
@@ -121,6 +123,7 @@ void Loader::OnRuntimeInitializeFirst() {
 }
 
 void Loader::OnRuntimeInitialize() {
+  if (Engine::SceneObject::Find("Loader")) return;
   Engine::SceneObject* o = Engine::SceneObject::Create("Loader");
   o->SetHidden(true);
   o->SetKeepAcrossLoads(true);
@@ -129,6 +132,9 @@ void Loader::OnRuntimeInitialize() {
 
 void Loader::RegisterStartupHooks() {
   using Lumora::StartupHooks;
+  // Several modules bring the loader's hooks along; they are registered once.
+  if (R().hooksRegistered) return;
+  R().hooksRegistered = true;
   StartupHooks::Register(StartupHooks::Phase::BeforeSplashScreen, 0, &OnRuntimeInitializeFirst,
                          "Loader.OnRuntimeInitializeFirst");
   StartupHooks::Register(StartupHooks::Phase::AfterSceneLoad, 0, &OnRuntimeInitialize,
