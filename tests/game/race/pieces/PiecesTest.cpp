@@ -147,7 +147,9 @@ TEST_F(PiecesTest, EffectorTypeFilterLeavesTheEffectorForTheRunnerItWaitsFor) {
     T type;
     bool firstIsBot;  // who comes first; the other kind comes second
     bool firstActs;
-  } cases[] = {{T::Both, true, true}, {T::Player, true, false}, {T::Bot, false, false},
+  } cases[] = {{T::Both, true, true},
+               {T::Player, true, false},
+               {T::Bot, false, false},
                {T::Player, false, true}};
   float z = 0;
   for (const Case& c : cases) {
@@ -267,7 +269,7 @@ TEST_F(WaterPipeTest, CatchesOneRunnerCarriesItAndReleasesItAtTheEndOfTheRide) {
   Seconds(0.6);  // pulled onto the holder within magnetDuration
   ExpectVec(me->GetTransform().LocalPosition(), {0, 0, 0});
   EXPECT_GT(me->GetTransform().Position().z, 1.0f);  // riding with it
-  Seconds(1.6);  // the ride's clip has ended
+  Seconds(1.6);                                      // the ride's clip has ended
   EXPECT_FALSE(pipe->inAction);
   EXPECT_EQ(me->GetTransform().Parent(), nullptr);
   EXPECT_FALSE(Body(me)->IsKinematic());
