@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/TextAsset.h"
 #include "frame/ResourceEx.h"
 #include "tests/frame/FrameTestSupport.h"
@@ -106,4 +107,17 @@ TEST_F(ResourceExTest, ResourceFilesFindsWithoutIds) {
   EXPECT_EQ(found->Id(), -1);
   EXPECT_EQ(ResourceFiles::FindAll("Game", true).size(), 1u);
   EXPECT_FALSE(ResourceFiles::Find("Game", false));
+}
+
+// The index the build wrote over assets/: the music loops are found in id order.
+TEST(ResourceIndexBuildTest, GeneratedIndexListsTheMusicLoops) {
+  Engine::AssetStore::SetRoot(std::string(ZEL_SOURCE_DIR) + "/assets");
+  ResourceEx::instance.reset();
+  auto tracks = ResourceEx::LoadAll("Musics", false);
+  ASSERT_EQ(tracks.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tracks[static_cast<size_t>(i)].Id(), i);
+  EXPECT_EQ(tracks[0].path, "Musics/Music_0_Main");
+  EXPECT_NE(ResourceEx::Load<Engine::AudioClip>("Musics", 1), nullptr);
+  ResourceEx::instance.reset();
+  Engine::AssetStore::SetRoot({});
 }
