@@ -10,7 +10,8 @@ namespace Engine {
 
 namespace {
 struct LogState {
-  std::mutex mutex;
+  // Recursive: a callback may add or remove callbacks, or log, on its own thread.
+  std::recursive_mutex mutex;
   std::vector<std::pair<uint64_t, Log::Callback>> callbacks;
   uint64_t lastId = 0;
   bool stackTraces = true;
@@ -24,17 +25,29 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
+// Set while this thread runs the callbacks: a line logged from inside one reaches stderr and the
+// file but not the callbacks again, which would recurse without end.
+thread_local bool inCallbacks = false;
 }  // namespace
 
-void Log::Info(std::string_view m) { Write(LogLevel::Info, m, false); }
-void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m, true); }
-void Log::Error(std::string_view m) { Write(LogLevel::Error, m, true); }
+void Log::Info(std::string_view m) {
+  Write(LogLevel::Info, m, false);
+}
+void Log::Warning(std::string_view m) {
+  Write(LogLevel::Warning, m, true);
+}
+void Log::Error(std::string_view m) {
+  Write(LogLevel::Error, m, true);
+}
 
 std::string Log::CurrentStackTrace(int skip) {
   void* frames[32];
@@ -54,7 +67,7 @@ void Log::Write(LogLevel level, std::string_view message, bool withStackTrace) {
   std::string msg(message);
   std::string trace;
   {
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (withStackTrace && s.stackTraces && level != LogLevel::Info) trace = CurrentStackTrace(3);
     if (s.toStderr && level >= s.stderrLevel)
       std::fprintf(stderr, "[%s] %s\n", LevelName(level), msg.c_str());
@@ -62,20 +75,36 @@ void Log::Write(LogLevel level, std::string_view message, bool withStackTrace) {
       std::fprintf(s.file, "[%s] %s\n", LevelName(level), msg.c_str());
       std::fflush(s.file);
     }
-    for (auto& [id, cb] : s.callbacks) cb(level, msg, trace);
+    if (inCallbacks || s.callbacks.empty()) return;
+    inCallbacks = true;
+    // A copy: callbacks may remove themselves (or others) while the list is walked.
+    auto callbacks = s.callbacks;
+    for (auto& [id, cb] : callbacks) {
+      bool still = false;
+      for (auto& entry : s.callbacks) still = still || entry.first == id;
+      if (!still) continue;
+      try {
+        cb(level, msg, trace);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "[error] A log callback failed: %s\n", e.what());
+      } catch (...) {
+        std::fprintf(stderr, "[error] A log callback failed\n");
+      }
+    }
+    inCallbacks = false;
   }
 }
 
 uint64_t Log::AddCallback(Callback cb) {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
   s.callbacks.emplace_back(++s.lastId, std::move(cb));
   return s.lastId;
 }
 
 void Log::RemoveCallback(uint64_t id) {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
   for (auto it = s.callbacks.begin(); it != s.callbacks.end(); ++it)
     if (it->first == id) {
       s.callbacks.erase(it);
@@ -84,20 +113,20 @@ void Log::RemoveCallback(uint64_t id) {
 }
 
 void Log::SetStackTraces(bool enabled) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::recursive_mutex> lock(State().mutex);
   State().stackTraces = enabled;
 }
 void Log::SetStderr(bool enabled) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::recursive_mutex> lock(State().mutex);
   State().toStderr = enabled;
 }
 void Log::SetMinimumStderrLevel(LogLevel level) {
-  std::lock_guard<std::mutex> lock(State().mutex);
+  std::lock_guard<std::recursive_mutex> lock(State().mutex);
   State().stderrLevel = level;
 }
 void Log::SetFile(const std::string& path) {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }

@@ -11,7 +11,8 @@ namespace Engine {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 // The engine's log: stderr, an optional log file, and callbacks that may be called from any
-// thread (each sink runs under the log's lock, so callbacks must not log themselves).
+// thread (each sink runs under the log's lock; a line a callback logs skips the callbacks, and a
+// callback that throws is reported on stderr and the others still run).
 class Log {
  public:
   using Callback = std::function<void(LogLevel level, const std::string& message,
