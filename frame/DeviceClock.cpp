@@ -21,14 +21,25 @@ Pinned& P() {
 }
 }  // namespace
 
-int64_t DeviceClock::UnixSeconds() {
-  if (P().on) {
-    double elapsed = Engine::Time::RealtimeSinceStartup() - P().realAt;
-    return P().unix + static_cast<int64_t>(elapsed);
-  }
+namespace {
+int64_t SystemUnixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+}  // namespace
+
+int64_t DeviceClock::UnixSeconds() {
+  // On the virtual clock (--fast, tests) the calendar moves with game frames, not the wall.
+  Engine::Clock* clock = Engine::Time::GetClock();
+  if (!P().on && clock && clock->IsVirtual()) Pin(SystemUnixSeconds());
+  if (P().on) {
+    double now = Engine::Time::RealtimeSinceStartup();
+    // A fresh engine clock starts again from zero: keep the calendar where it was.
+    if (now < P().realAt) P().realAt = now;
+    return P().unix + static_cast<int64_t>(now - P().realAt);
+  }
+  return SystemUnixSeconds();
 }
 
 int32_t DeviceClock::UtcOffsetSeconds(int64_t unixSeconds) {

@@ -6,8 +6,9 @@
 namespace Lumora {
 
 // The device's local wall clock, for what must follow the calendar (persistent countdowns,
-// notification times). Nothing else reads it: game time comes from Time. Tests and --fast runs
-// pin it to a start moment from which it advances with the engine's clock.
+// notification times). Nothing else reads it: game time comes from Time. On the engine's virtual
+// clock (tests, --fast runs) it is pinned at first use to the wall time and then advances with
+// the engine's clock; tests pin it to a moment of their choice.
 class DeviceClock {
  public:
   struct DateTime {
@@ -24,7 +25,7 @@ class DeviceClock {
   static DateTime Now() { return ToLocal(UnixSeconds()); }
 
   // From now on the clock reads unixSeconds and then advances with the engine's clock; none
-  // goes back to the device's clock.
+  // goes back to the device's clock (pinned again at once on a virtual engine clock).
   static void Pin(std::optional<int64_t> unixSeconds);
   // Moves a pinned clock (a clock put forward or back).
   static void Shift(int64_t seconds);

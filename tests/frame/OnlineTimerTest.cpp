@@ -83,3 +83,12 @@ TEST_F(OnlineTimerTest, CurrentSecondsCountFromYearOneInLocalTime) {
     ::unsetenv("TZ");
   ::tzset();
 }
+
+TEST_F(OnlineTimerTest, OnTheVirtualClockTheCalendarMovesWithFrames) {
+  DeviceClock::Pin(std::nullopt);
+  const int64_t start = DeviceClock::UnixSeconds();  // pinned at once to the wall time
+  Seconds(30);
+  EXPECT_EQ(DeviceClock::UnixSeconds() - start, 30);
+  Engine::EngineLoop::Get().Reset();  // a fresh engine clock does not move the calendar back
+  EXPECT_EQ(DeviceClock::UnixSeconds() - start, 30);
+}
