@@ -1,6 +1,7 @@
 #include "frame/DeviceClock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@ struct Pinned {
   bool on = false;
   int64_t unix = 0;
   double realAt = 0;
+  double lastNow = 0;
 };
 Pinned& P() {
   static Pinned p;
@@ -35,9 +37,13 @@ int64_t DeviceClock::UnixSeconds() {
   if (!P().on && clock && clock->IsVirtual()) Pin(SystemUnixSeconds());
   if (P().on) {
     double now = Engine::Time::RealtimeSinceStartup();
-    // A fresh engine clock starts again from zero: keep the calendar where it was.
-    if (now < P().realAt) P().realAt = now;
-    return P().unix + static_cast<int64_t>(now - P().realAt);
+    // A fresh engine clock starts again from zero: keep the calendar where it last was.
+    if (now < P().lastNow) {
+      P().unix += static_cast<int64_t>(std::floor(P().lastNow - P().realAt + 1e-6));
+      P().realAt = now;
+    }
+    P().lastNow = now;
+    return P().unix + static_cast<int64_t>(std::floor(now - P().realAt + 1e-6));
   }
   return SystemUnixSeconds();
 }
@@ -72,6 +78,7 @@ void DeviceClock::Pin(std::optional<int64_t> unixSeconds) {
   P().on = unixSeconds.has_value();
   P().unix = unixSeconds.value_or(0);
   P().realAt = Engine::Time::RealtimeSinceStartup();
+  P().lastNow = P().realAt;
 }
 
 void DeviceClock::Shift(int64_t seconds) {
