@@ -116,6 +116,16 @@ TEST_F(HttpTest, PostSendsJsonAndHeadersReplaceDefaults) {
   EXPECT_TRUE(Logged("\nError: No error\n"));
 }
 
+TEST_F(HttpTest, OnlyHttpAddressesAreFetchedAlsoAfterARedirect) {
+  for (std::string url : {server.Url("/to-file"), std::string("file:///etc/passwd")}) {
+    Answer a;
+    Http::DownloadText(url, std::nullopt, std::nullopt, Into(a));
+    ASSERT_TRUE(RunUntil([&] { return a.calls > 0; })) << url;
+    EXPECT_EQ(a.status, Status::NetworkError) << url;
+    EXPECT_FALSE(a.text) << url;
+  }
+}
+
 TEST_F(HttpTest, TimeOutEndsTheAttemptInGameTime) {
   Answer a;
   const double start = Engine::Time::TimeSinceStart();

@@ -41,6 +41,10 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
     count(req);
     res.set_content("\xEF\xBB\xBF{\"a\":1}", "application/json");
   });
+  s.Get("/to-file", [count](const httplib::Request& req, httplib::Response& res) {
+    count(req);
+    res.set_redirect("file:///etc/passwd");
+  });
   auto echo = [count](const httplib::Request& req, httplib::Response& res) {
     count(req);
     std::string out = req.method + "|" + req.body + "|";

@@ -15,7 +15,8 @@ namespace FrameTest {
 
 // A real HTTP server on 127.0.0.1 on a port of its own. Paths: /ok, /missing (404), /fail
 // (500), /bom, /created (201), /echo (the request's method, body and headers back), /hang
-// (answers only when the test ends), /text/<name> (a text set by the test).
+// (answers only when the test ends), /text/<name> (a text set by the test), /to-file (a
+// redirect to a file: address).
 class LocalHttpServer {
  public:
   LocalHttpServer();
