@@ -50,6 +50,10 @@ void Component::StopRoutine(const RoutineHandle& routine) {
   if (!routine) return;
   routine->Cancel();
   ForgetRoutine(routine.get());
+  // Routines it awaited were stopped with it: drop them from the list as well.
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineHandle& h) { return h->Finished(); }),
+                  routines_.end());
 }
 
 void Component::StopAllRoutines() {

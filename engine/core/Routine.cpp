@@ -74,6 +74,7 @@ void Routines::Pass(std::vector<RoutineHandle>& bucket) {
     r->parked = false;
     r->predicate = nullptr;
     r->awaited.reset();
+    r->ownsAwaited = false;
     r->Resume();
     if (r->Finished()) Forget(r);
   }
@@ -129,6 +130,8 @@ void RoutineState::Cancel() {
   if (Finished()) return;
   cancelled = true;
   predicate = nullptr;
+  if (ownsAwaited && awaited) awaited->Cancel();
+  ownsAwaited = false;
   awaited.reset();
   if (!running && handle) {
     handle.destroy();

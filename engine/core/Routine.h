@@ -41,6 +41,8 @@ struct RoutineState {
   int64_t frame = 0;
   std::function<bool()> predicate;
   std::shared_ptr<RoutineState> awaited;
+  // The awaited routine was started by this one's co_await: stopping this one stops it too.
+  bool ownsAwaited = false;
   std::exception_ptr error;
 
   ~RoutineState();
@@ -253,6 +255,7 @@ struct AwaitNewRoutine {
     Routines::Start(inner, outer.hasOwner && outer.OwnerAlive() ? outer.owner : nullptr);
     if (inner->Finished()) return false;
     WaitRoutine(inner).await_suspend(h);
+    outer.ownsAwaited = true;
     return true;
   }
   void await_resume() const noexcept {}

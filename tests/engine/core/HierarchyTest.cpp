@@ -128,6 +128,10 @@ struct Nester : Component {
     co_await Inner(frames);
     outerDone = true;
   }
+  Routine WaitFor(RoutineHandle other) {
+    co_await other;
+    outerDone = true;
+  }
   Routine Until() {
     co_await WaitUntil([this] { return flag; });
     untilDone = true;
@@ -179,4 +183,24 @@ TEST_F(HierarchyTest, DisablingStopsAnAwaitedRoutineToo) {
     World::Get().Destroy(o);
     EngineLoop::Get().RunFrame();
   }
+}
+
+TEST_F(HierarchyTest, StoppingARoutineStopsWhatItStartedButNotWhatItOnlyWaitsFor) {
+  SceneObject* o = SceneObject::Create("o");
+  auto* n = o->AddComponent<Nester>();
+  RoutineHandle outer = n->StartRoutine(n->Outer(100));
+  EngineLoop::Get().RunFrames(2);
+  n->StopRoutine(outer);
+  EngineLoop::Get().RunFrames(3);
+  EXPECT_EQ(n->innerSteps, 2);
+  EXPECT_EQ(Routines::Count(), 0u);
+
+  // A routine started on its own goes on when the one waiting for it is stopped.
+  RoutineHandle worker = n->StartRoutine(n->Inner(3));
+  RoutineHandle waiter = n->StartRoutine(n->WaitFor(worker));
+  n->StopRoutine(waiter);
+  EngineLoop::Get().RunFrames(4);
+  EXPECT_EQ(n->innerSteps, 5);
+  EXPECT_TRUE(worker->Finished());
+  EXPECT_FALSE(n->outerDone);
 }

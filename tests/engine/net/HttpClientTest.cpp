@@ -125,7 +125,7 @@ TEST_F(HttpClientTest, PostBodiesAndRequestHeaders) {
 TEST_F(HttpClientTest, TimeOutAndRefusedConnection) {
   HttpRequest never;
   never.url = server.Url("/never");
-  never.timeoutSeconds = 0.3;
+  never.timeoutSeconds = 0.2;
   HttpResponse timedOut = Fetch(never);
   EXPECT_EQ(timedOut.result, Result::TimedOut) << timedOut.error;
   EXPECT_EQ(timedOut.statusCode, 0);
