@@ -21,9 +21,11 @@
 #include "engine/util/Random.h"
 #include "frame/AppBoot.h"
 #include "frame/FrameComponents.h"
+#include "game/data/DataStartup.h"
 #include "platform/Platform.h"
 #include "services/ServicesStartup.h"
 #include "sim/Phone.h"
+#include "sim/window/TestAdPanel.h"
 
 namespace App {
 
@@ -70,9 +72,12 @@ void GameApp::Install() {
   Engine::Presentation::Install(o);
   Engine::HttpClient::Install();
   Sim::Phone::InstallFromRunOptions();
+  // In a window the stand-in ads, banner and notification toasts are drawn over the game.
+  if (!o.headless) Sim::TestAdPanel::Install();
 
   Lumora::RegisterFrameStartupHooks();
   Infrastructure::RegisterServicesStartupHooks();
+  Zel::RegisterDataStartupHooks();
   Platform::RegisterStartupHooks();
 }
 

@@ -28,7 +28,7 @@ function(zel_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(labels unit)
   if(ARG_THREADED)
@@ -37,7 +37,7 @@ function(zel_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;ZEL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # zel_bench(name SOURCES ... DEPS ...): a Google Benchmark executable (never run by ctest).
