@@ -144,6 +144,12 @@ void Window::PumpEvents(SdlInputSource* input) {
   }
 }
 
+void Window::SetSize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  UpdateSizes();
+}
+
 uint32_t Window::Id() const {
   return window_ ? SDL_GetWindowID(window_) : 0;
 }

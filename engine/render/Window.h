@@ -37,6 +37,8 @@ class Window {
   // to the input source when one is given.
   void PumpEvents(SdlInputSource* input);
   void Swap();
+  // Resizes the window (logical units); the game view and Engine::Screen follow.
+  void SetSize(int width, int height);
 
   glm::ivec2 DrawableSize() const { return drawable_; }
   const Viewport& GameView() const { return view_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -303,4 +305,29 @@ TEST_F(RendererGl, WorldSpaceCanvasesDrawInTheSceneWithDepth) {
   EXPECT_EQ(at({-0.6f, 0, 1}), glm::u8vec4(255, 255, 255, 255));  // the canvas
   EXPECT_EQ(at({0.8f, 0, 1}), glm::u8vec4(255, 0, 0, 255));       // the cube in front of it
   EXPECT_EQ(at({-1.4f, 1.8f, 1}), glm::u8vec4(0, 0, 0, 255));     // beyond the canvas
+}
+
+TEST_F(RendererGl, AResizedWindowLetterboxesTheGameViewAndTheScreenFollows) {
+  Window* w = renderer_->GetWindow();
+  w->SetSize(1280, 960);
+  const Viewport v = w->GameView();
+  EXPECT_EQ(v.width, 540 * w->DrawableSize().y / 960);
+  EXPECT_EQ(v.height, w->DrawableSize().y);
+  EXPECT_EQ(v.x, (w->DrawableSize().x - v.width) / 2);
+  EXPECT_EQ(Screen::Width(), v.width);
+  EXPECT_EQ(Screen::Height(), v.height);
+  // The bars stay black; the camera's background fills only the game view.
+  camera_->backgroundColor = {0, 0, 1, 1};
+  EngineLoop::Get().RunFrames(1);
+  renderer_->Backend().DrawFrame(nullptr);
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  ASSERT_TRUE(renderer_->Backend().ReadPixels(rgba, width, height));
+  EXPECT_EQ(width, v.width);  // screenshots are of the game view
+  EXPECT_EQ(rgba[2], 255);
+  std::vector<uint8_t> bar(4);
+  glReadPixels(v.x / 2, v.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
+  EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+  w->SetSize(540, 960);
+  EXPECT_EQ(Screen::Width(), 540);
 }
