@@ -115,6 +115,11 @@ int GameApp::Run() {
       loop.Quit();
       break;
     }
+    if (virtualClock && Engine::HttpClient::Main().ActiveCount() > 0) {
+      // The virtual clock would otherwise run through the loader's download wait before any
+      // reply could arrive: while a transfer runs, a frame lasts at least as long as a real one.
+      Engine::HttpClient::Main().Poll(1000 / 60);
+    }
     loop.RunFrame();
     if (!virtualClock) {
       // Pace to the target frame rate when nothing else (vsync) did.
