@@ -79,6 +79,8 @@ TEST_F(ShowcaseScreenshot, ProbePixelsShowTheScene) {
     EXPECT_NE(o, nullptr) << name;
     return o ? cam->WorldToScreenPoint(o->GetTransform().Position()) : glm::vec3(0);
   };
+  // The box spins by its clip (loaded from the asset store): half a second turned it 45 degrees.
+  EXPECT_NEAR(SceneObject::Find("Box")->GetTransform().LocalEulerAngles().y, 30 + 45, 1.0f);
   // Each primitive shows its material's hue, lit.
   const glm::u8vec4 box = At(*img, screenOf("Box"));
   EXPECT_GT(box.r, box.g + 60);
