@@ -25,13 +25,15 @@ void WaterPipe::Catch(Player* runner, Engine::Rigidbody* body) {
   enteredRigid = body;
   enteredPlayer = runner;
   runner->WaterPipeEntered(Config::Gameplay().waterPipe.rotationVelocity);
+  // The clip first: it puts the holder back at the pipe's mouth, so the runner does not jump
+  // with a holder still parked at the end of the previous ride.
+  rideStarted_ = animation && animation->Play(0);
   Engine::Transform& t = runner->GetTransform();
   Engine::Transform* former = t.Parent();
   parent = former ? former->GetSceneObject() : nullptr;
   if (dummyParent) t.SetParent(&dummyParent->GetTransform(), true);
   // The holder carries the body: a kinematic body follows its transform and its parents.
   if (body) body->SetKinematic(true);
-  rideStarted_ = animation && animation->Play(0);
   magnetCharacter = true;
   PieceFeedback::ForPlayer(runner, Factory::Sounds().waterPipeEnter);
 }

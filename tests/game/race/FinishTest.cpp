@@ -1,0 +1,142 @@
+#include "RaceFixture.h"
+#include "game/race/LevelEndEntery.h"
+#include "game/race/Pickups.h"
+#include "game/race/PlayerHUD.h"
+#include "game/race/RaceFeedback.h"
+
+namespace RaceTest {
+
+using Zel::Player;
+using Zel::PlayInfo;
+
+// A playground with the player's runner and one bot on a flat floor, ranked by the real routine.
+class Finish : public RaceFixture {
+ protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    Floor(0, 0, {20, 1, 400});
+    root = Zel::Playground::Instance()->GetSceneObject();
+    you = Zel::Factory::Players::Create(0, root, 0, false)->GetComponent<Player>();
+    bot = Zel::Factory::Players::Create(1, root, 1, true)->GetComponent<Player>();
+    Zel::Playground::players = {you, bot};
+    Zel::Playground::player = you;
+    Zel::RaceFeedback::vibrationCount = 0;
+    Frames(3);
+  }
+  void Place(Player* p, float z) {
+    glm::vec3 at = p->GetTransform().Position();
+    p->GetTransform().SetPosition({at.x, at.y, z});
+  }
+  Zel::LevelEndScore* Zone(int score, bool jackPot) {
+    SceneObject* o = SceneObject::Create("Zone", root);
+    auto* zone = o->AddComponent<Zel::LevelEndScore>();
+    zone->score = score;
+    zone->jackPot = jackPot;
+    return zone;
+  }
+  int Keys() { return static_cast<int>(root->GetComponentsInChildren<Zel::Key>().size()); }
+
+  SceneObject* root = nullptr;
+  Player* you = nullptr;
+  Player* bot = nullptr;
+};
+
+TEST_F(Finish, RankingFollowsDistanceUntilThePlayerCrossesTheLine) {
+  Place(you, 5);
+  Place(bot, 0);
+  Frames(3);
+  EXPECT_EQ(PlayInfo::stats.rank, 1);
+  EXPECT_EQ(you->playerUI->rank->text, "1");
+  EXPECT_EQ(bot->playerUI->rankPerfix->text, "nd");
+  you->LevelEndEnteryCollided();
+  Frames(2);
+  Place(bot, 30);
+  Frames(5);
+  EXPECT_EQ(PlayInfo::stats.rank, 1);
+  EXPECT_EQ(bot->playerUI->rank->text, "2");
+}
+
+TEST_F(Finish, RanksOfFiveOrMoreAreNotShown) {
+  Zel::PlayerHUD* hud = you->playerUI.Get();
+  hud->SetRank(3);
+  hud->SetRank(5);
+  EXPECT_EQ(hud->rank->text, "3");
+  EXPECT_EQ(hud->rankPerfix->text, "rd");
+  EXPECT_EQ(hud->lastRank, 5);
+}
+
+TEST_F(Finish, FirstZoneCountsAndAWinnerGetsTheKey) {
+  PlayInfo::stats.rank = 1;
+  auto* first = Zone(30, false);
+  auto* second = Zone(100, false);
+  first->OnTriggerEnter(you->coll.Get());
+  EXPECT_EQ(PlayInfo::stats.grabGemsEndLevel, 30);
+  EXPECT_EQ(you->State, Player::StateMode::Finished);
+  second->OnTriggerEnter(you->coll.Get());
+  EXPECT_EQ(PlayInfo::stats.grabGemsEndLevel, 30);
+  EXPECT_EQ(Keys(), 1);
+  EXPECT_EQ(PlayInfo::stats.totalKeys, 1);
+  EXPECT_EQ(PlayInfo::stats.grabbedKeys, 0);
+  Seconds(4.2);
+  EXPECT_EQ(PlayInfo::stats.grabbedKeys, 1);
+}
+
+TEST_F(Finish, SecondPlaceInTheJackpotGetsScoreAndVibrationButNoKey) {
+  PlayInfo::stats.rank = 2;
+  Zone(500, true)->OnTriggerEnter(you->coll.Get());
+  EXPECT_EQ(PlayInfo::stats.grabGemsEndLevel, 500);
+  EXPECT_EQ(Zel::RaceFeedback::vibrationCount, 1);
+  EXPECT_EQ(Keys(), 0);
+}
+
+TEST_F(Finish, BotsFinishWithoutScoringAndTakeGemsAway) {
+  Zone(40, false)->OnTriggerEnter(bot->coll.Get());
+  EXPECT_EQ(bot->State, Player::StateMode::Finished);
+  EXPECT_EQ(PlayInfo::stats.grabGemsEndLevel, 0);
+
+  SceneObject* g = SceneObject::Create("Gem", root);
+  auto* gem = g->AddComponent<Zel::Gem>();
+  Frames(1);
+  EXPECT_EQ(PlayInfo::stats.totalGems, 1);
+  gem->OnTriggerEnter(bot->coll.Get());
+  EXPECT_FALSE(g->ActiveSelf());
+  gem->OnTriggerEnter(you->coll.Get());
+  EXPECT_EQ(PlayInfo::stats.grabbedGems, 0);
+}
+
+TEST_F(Finish, PlayerGemsCountAndRewardExists) {
+  for (int i = 0; i < 7; ++i) {
+    SceneObject* g = SceneObject::Create("Gem", root);
+    g->AddComponent<Zel::Gem>()->OnTriggerEnter(you->coll.Get());
+  }
+  EXPECT_EQ(PlayInfo::stats.grabbedGems, 7);
+  EXPECT_EQ(PlayInfo::stats.TotalGems(), 7);
+  PlayInfo::reward = {0, 0};
+  EXPECT_FALSE(PlayInfo::reward.Exist());
+  PlayInfo::reward = {0, 1};
+  EXPECT_TRUE(PlayInfo::reward.Exist());
+}
+
+TEST_F(Finish, SectionsChainEndToEnd) {
+  Zel::Road::path.clear();
+  auto* a = Zel::Factory::Roads::CreateStart(root);
+  auto* b = Zel::Factory::Roads::CreateByIndex(root, 4);
+  ASSERT_TRUE(a && b);
+  glm::vec3 aEnd = a->GetComponent<Zel::Road>()->end->GetTransform().Position();
+  EXPECT_NEAR(glm::distance(b->GetTransform().Position(), aEnd), 0, 1e-4);
+  glm::vec3 bEnd = b->GetComponent<Zel::Road>()->end->GetTransform().Position();
+  EXPECT_FLOAT_EQ(Zel::Road::distance, bEnd.z);
+  EXPECT_EQ(Zel::Road::path.size(), 2u);
+  World::Get().DestroyNow(b);
+  EXPECT_EQ(Zel::Road::path.size(), 1u);
+}
+
+TEST_F(Finish, RunnersStandOnTheirLines) {
+  Player* p = Zel::Factory::Players::Create(5, root, 2, true)->GetComponent<Player>();
+  EXPECT_FLOAT_EQ(p->GetTransform().Position().x, -0.75f);
+  EXPECT_FLOAT_EQ(p->GetTransform().Position().z, 1.2f);
+  EXPECT_TRUE(p->IsBot());
+  EXPECT_THROW(Zel::Factory::Players::Create(99, root, 0, false), std::runtime_error);
+}
+
+}  // namespace RaceTest

@@ -1,0 +1,104 @@
+#include <optional>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Prefab.h"
+#include "game/data/info/PlayInfo.h"
+#include "game/race/pieces/Booster.h"
+#include "game/race/pieces/Effector.h"
+#include "game/race/pieces/IgnoreInput.h"
+#include "game/race/pieces/MassModifier.h"
+#include "game/race/pieces/Obstacle.h"
+#include "game/race/pieces/PieceComponents.h"
+#include "game/race/pieces/Spring.h"
+#include "game/race/pieces/WaterPipe.h"
+#include "tests/game/race/RaceFixture.h"
+
+namespace PiecesTest {
+
+using namespace Engine;
+
+// The authored piece templates and the sections that feature them, on the real content.
+class PieceContent : public RaceTest::RaceFixture {
+ protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    Zel::RegisterPieceComponents();
+  }
+  template <class T>
+  static size_t CountIn(SceneObject* root) {
+    return root->GetComponentsInChildren<T>(true).size();
+  }
+};
+
+TEST_F(PieceContent, TemplatesAndSectionsLoadWithTheirPieces) {
+  struct Case {
+    const char* path;
+    size_t boosters, springs, pipes, zones, obstacles, effectors;
+  } cases[] = {
+      {"Game/Prefabs/Pieces/Booster", 1, 0, 0, 0, 0, 0},
+      {"Game/Prefabs/Pieces/Spring", 0, 1, 0, 0, 0, 0},
+      {"Game/Prefabs/Pieces/WaterPipe_Straight", 0, 0, 1, 0, 0, 0},
+      {"Game/Prefabs/Pieces/MassModifier", 0, 0, 0, 1, 0, 0},
+      {"Game/Prefabs/Pieces/IgnoreInput", 0, 0, 0, 1, 0, 0},
+      {"Game/Prefabs/Pieces/Obstacle", 0, 0, 0, 0, 1, 0},
+      {"Game/Prefabs/Pieces/Effector_Crate", 0, 0, 0, 0, 0, 1},
+      {"Game/Roads/Road_52_1_6", 1, 0, 0, 1, 0, 0},
+      {"Game/Roads/Road_53_2_7", 0, 2, 0, 0, 0, 0},
+      {"Game/Roads/Road_54_2_8", 0, 0, 1, 0, 0, 0},
+      {"Game/Roads/Road_55_3_9", 0, 0, 0, 1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    auto prefab = AssetStore::Load<Prefab>(c.path);
+    ASSERT_TRUE(prefab) << c.path;
+    SceneObject* o = prefab->Instantiate();
+    ASSERT_TRUE(o) << c.path;
+    EXPECT_EQ(CountIn<Zel::Booster>(o), c.boosters) << c.path;
+    EXPECT_EQ(CountIn<Zel::Spring>(o), c.springs) << c.path;
+    EXPECT_EQ(CountIn<Zel::WaterPipe>(o), c.pipes) << c.path;
+    EXPECT_EQ(CountIn<Zel::MassModifier>(o) + CountIn<Zel::IgnoreInput>(o), c.zones) << c.path;
+    EXPECT_EQ(CountIn<Zel::Obstacle>(o), c.obstacles) << c.path;
+    EXPECT_EQ(CountIn<Zel::Effector>(o), c.effectors) << c.path;
+    for (auto* pipe : o->GetComponentsInChildren<Zel::WaterPipe>(true)) {
+      EXPECT_TRUE(pipe->animation) << c.path;
+      EXPECT_TRUE(pipe->dummyParent) << c.path;
+    }
+    for (auto* fx : o->GetComponentsInChildren<Zel::Effector>(true)) {
+      EXPECT_TRUE(fx->particle && fx->sound && !fx->destoryThese.empty()) << c.path;
+    }
+    World::Get().DestroyNow(o);
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
+  std::optional<Zel::RaceLauncher::Result> result;
+  Zel::RaceLauncher::EnsureRuntime();
+  Zel::RaceLauncher::PrepareLevel(9, [&](const Zel::RaceLauncher::Result& r) { result = r; });
+  Zel::PlayInfo::level.roads = {52, 53, 54, 55};
+  Zel::RaceLauncher::Start(true);
+  bool laid = false;
+  for (int f = 0; f < 60 * 300 && !result; ++f) {
+    EngineLoop::Get().RunFrame();
+    if (!laid && Zel::Playground::instance) {
+      SceneObject* track = Zel::Playground::instance->GetSceneObject();
+      laid = CountIn<Zel::WaterPipe>(track) == 1;
+      if (laid) {
+        EXPECT_EQ(CountIn<Zel::Booster>(track), 1u);
+        EXPECT_EQ(CountIn<Zel::Spring>(track), 2u);
+        EXPECT_EQ(CountIn<Zel::Obstacle>(track), 2u);
+      }
+    }
+  }
+  EXPECT_TRUE(laid);
+  ASSERT_TRUE(result.has_value()) << "player z "
+                                  << (Zel::Playground::player
+                                          ? Zel::Playground::player->GetTransform().Position().z
+                                          : -1)
+                                  << " track " << Zel::Road::distance;
+  EXPECT_GE(result->rank, 1);
+  EXPECT_LE(result->rank, 4);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace PiecesTest
