@@ -9,8 +9,9 @@ namespace Engine {
 
 namespace {
 std::vector<AudioSource*>& Registry() {
-  static std::vector<AudioSource*> all;
-  return all;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* all = new std::vector<AudioSource*>();
+  return *all;
 }
 }  // namespace
 

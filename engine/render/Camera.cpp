@@ -11,8 +11,9 @@ namespace Engine {
 
 namespace {
 std::vector<Camera*>& CameraList() {
-  static std::vector<Camera*> cams;
-  return cams;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* cams = new std::vector<Camera*>();
+  return *cams;
 }
 uint64_t nextSeq = 0;
 

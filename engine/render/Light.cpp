@@ -6,8 +6,9 @@ namespace Engine {
 
 namespace {
 std::vector<Light*>& Registry() {
-  static std::vector<Light*> all;
-  return all;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* all = new std::vector<Light*>();
+  return *all;
 }
 }  // namespace
 

@@ -6,8 +6,9 @@ namespace Engine {
 
 namespace {
 std::vector<MeshRenderer*>& Registry() {
-  static std::vector<MeshRenderer*> all;
-  return all;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* all = new std::vector<MeshRenderer*>();
+  return *all;
 }
 }  // namespace
 

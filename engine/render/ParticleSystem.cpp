@@ -11,8 +11,9 @@ namespace Engine {
 
 namespace {
 std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
-  return all;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* all = new std::vector<ParticleSystem*>();
+  return *all;
 }
 }  // namespace
 

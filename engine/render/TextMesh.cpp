@@ -10,8 +10,9 @@ namespace Engine {
 
 namespace {
 std::vector<TextMesh*>& Registry() {
-  static std::vector<TextMesh*> all;
-  return all;
+  // Never freed: components deleted during static destruction still find it.
+  static auto* all = new std::vector<TextMesh*>();
+  return *all;
 }
 
 // Decodes UTF-8; a broken sequence gives U+FFFD and moves on by one byte.
