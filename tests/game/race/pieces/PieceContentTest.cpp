@@ -77,9 +77,15 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
   Zel::RaceLauncher::PrepareLevel(9, [&](const Zel::RaceLauncher::Result& r) { result = r; });
   Zel::PlayInfo::level.roads = {52, 53, 54, 55};
   Zel::RaceLauncher::Start(true);
-  bool laid = false;
+  bool laid = false, caught = false, burst = false;
   for (int f = 0; f < 60 * 300 && !result; ++f) {
     EngineLoop::Get().RunFrame();
+    if (laid) {
+      SceneObject* track = Zel::Playground::instance->GetSceneObject();
+      for (auto* pipe : track->GetComponentsInChildren<Zel::WaterPipe>(true))
+        caught = caught || pipe->inAction;
+      burst = burst || CountIn<Zel::Effector>(track) == 0;
+    }
     if (!laid && Zel::Playground::instance) {
       SceneObject* track = Zel::Playground::instance->GetSceneObject();
       laid = CountIn<Zel::WaterPipe>(track) == 1;
@@ -91,6 +97,8 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
     }
   }
   EXPECT_TRUE(laid);
+  EXPECT_TRUE(caught);  // the pipe sits where runners pass
+  EXPECT_TRUE(burst);   // and so does the crate
   ASSERT_TRUE(result.has_value()) << "player z "
                                   << (Zel::Playground::player
                                           ? Zel::Playground::player->GetTransform().Position().z

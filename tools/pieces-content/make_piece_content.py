@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Writes the track-piece content into assets/: the piece templates under
+Game/Prefabs/Pieces/ (booster, spring, water pipe, mass modifier, ignore-input zone, obstacle,
+breakable crate effector) with their clips, and road sections 50 and up that feature them.
+
+The sections reuse the race's floor meshes (Game/Meshes/Roads/), so their profiles below must
+match the race content generator's.
+
+Run from anywhere: python3 tools/pieces-content/make_piece_content.py [assets-dir]
+The output is committed; run again after changing this file.
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+ROOT = os.path.abspath(ROOT)
+
+PIECES = 'Game/Prefabs/Pieces/'
+CLIPS = PIECES + 'Animations/'
+LANES = [2.25, 0.75, -0.75, -2.25]
+ACCENT = 'Game/Materials/Race/Accent'
+ZONE = 'Game/Materials/Race/Zone'
+WALL = 'Game/Materials/Race/Wall'
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        json.dump(data, f, indent=1)
+        f.write('\n')
+
+
+def r4(v):
+    return round(v, 4)
+
+
+def vec(v):
+    return [r4(x) for x in v]
+
+
+def visual(name, shape, material, position=(0, 0, 0), scale=None, rotation=None, size=None,
+           active=True):
+    fields = {'primitive': shape}
+    if size:
+        fields['primitiveSize'] = list(size)
+    o = {'name': name, 'position': vec(position),
+         'components': [{'type': 'MeshFilter', 'fields': fields},
+                        {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]}
+    if scale is not None:
+        o['scale'] = scale if isinstance(scale, (int, float)) else vec(scale)
+    if rotation:
+        o['rotation'] = vec(rotation)
+    if not active:
+        o['active'] = False
+    return o
+
+
+def trigger(size, center=(0, 0, 0)):
+    return {'type': 'BoxCollider', 'fields': {'isTrigger': True, 'size': vec(size),
+                                              'center': vec(center)}}
+
+
+def burst(name, count, colour, position=(0, 0, 0), looping=False):
+    return {'name': name, 'position': vec(position), 'rotation': [-90, 0, 0],
+            'components': [{'type': 'ParticleSystem', 'fields': {
+                'playOnAwake': False, 'looping': looping, 'duration': 1.0,
+                'startLifetime': 0.7, 'startSpeed': 5.0, 'startSize': 0.25,
+                'startColor': colour, 'endColor': colour[:3] + [0], 'gravityModifier': 1.0,
+                'rateOverTime': 0, 'burstCount': count, 'coneAngle': 40,
+                'shapeRadius': 0.6}}]}
+
+
+def clip(name, length, curves):
+    write(CLIPS + name + '.anim.json', {'name': name, 'length': length, 'wrap': 'Once',
+                                        'curves': curves})
+    return CLIPS + name
+
+
+def curve(path, prop, keys):
+    return {'path': path, 'property': prop,
+            'keys': [{'t': r4(t), 'v': vec(v)} for t, v in keys]}
+
+
+# ---------------------------------------------------------------- piece templates
+
+def pieces():
+    # Booster: a flat pad across the lanes. It reads Gameplay.booster's y as forward and z as up.
+    write(PIECES + 'Booster.prefab.json', {
+        'name': 'Booster',
+        'components': [trigger((6, 1.6, 1.6), (0, 0.6, 0)),
+                       {'type': 'Booster', 'fields': {'effectFactor': [1, 1, 1]}}],
+        'children': [visual('Pad', 'Box', ACCENT, (0, 0.05, 0), scale=(6, 0.1, 1.6)),
+                     visual('Arrow', 'Wedge', ZONE, (0, 0.2, 0), scale=(1.2, 0.2, 1.0)),
+                     burst('Sparks', 25, [1, 0.8, 0.2, 1], (0, 0.2, 0))]})
+
+    # Spring: a coil pad that squashes and bounces when it throws a runner.
+    bounce = clip('SpringBounce', 0.4, [
+        curve('Pad', 'localScale', [(0, (1.6, 0.25, 1.6)), (0.08, (1.9, 0.1, 1.9)),
+                                     (0.2, (1.4, 0.6, 1.4)), (0.4, (1.6, 0.25, 1.6))]),
+        curve('Pad', 'localPosition', [(0, (0, 0.35, 0)), (0.08, (0, 0.2, 0)),
+                                        (0.2, (0, 0.7, 0)), (0.4, (0, 0.35, 0))])])
+    write(PIECES + 'Spring.prefab.json', {
+        'name': 'Spring',
+        'components': [{'type': 'Animation', 'fields': {'clips': [bounce]}},
+                       trigger((1.8, 1.2, 1.8), (0, 0.6, 0)),
+                       {'type': 'Spring', 'fields': {'effectFactor': [1, 1, 1]}}],
+        'children': [visual('Base', 'Cylinder', WALL, (0, 0.1, 0), size=(0.9, 0.2, 0)),
+                     visual('Pad', 'Cylinder', ACCENT, (0, 0.35, 0), scale=(1.6, 0.25, 1.6),
+                            size=(0.5, 1, 0)),
+                     burst('Puff', 15, [1, 1, 1, 1], (0, 0.5, 0))]})
+
+    # Zones: thin tinted plates on the floor, the trigger standing above them.
+    write(PIECES + 'MassModifier.prefab.json', {
+        'name': 'MassModifier',
+        'components': [trigger((8, 2.5, 6), (0, 1.0, 0)),
+                       {'type': 'MassModifier', 'fields': {'factor': 0.5}}],
+        'children': [visual('Plate', 'Box', ZONE, (0, 0.03, 0), scale=(7.8, 0.04, 6))]})
+    write(PIECES + 'IgnoreInput.prefab.json', {
+        'name': 'IgnoreInput',
+        'components': [trigger((8, 2.5, 5), (0, 1.0, 0)), {'type': 'IgnoreInput'}],
+        'children': [visual('Plate', 'Box', WALL, (0, 0.03, 0), scale=(7.8, 0.04, 5))]})
+
+    # Obstacle: a solid rail that clatters whatever hits it. Runners cannot steer, so track
+    # sections set rails at a slant from a side wall: they knock runners inward, never stop them.
+    write(PIECES + 'Obstacle.prefab.json', {
+        'name': 'Obstacle',
+        'components': [{'type': 'BoxCollider', 'fields': {'size': [0.4, 1.6, 3.4],
+                                                          'center': [0, 0.5, 0]}},
+                       {'type': 'Obstacle'}],
+        'children': [visual('Rail', 'Box', WALL, (0, 0.5, 0), scale=(0.4, 1.6, 3.4))]})
+
+    # Breakable crate: the first runner to reach it bursts it; the debris shows instead.
+    write(PIECES + 'Effector_Crate.prefab.json', {
+        'name': 'Crate',
+        'components': [trigger((2.4, 2, 1.2), (0, 1, -0.9)),
+                       {'type': 'Effector', 'fields': {
+                           'trigType': 0, 'grenade': True, 'particle': 'Burst',
+                           'sound': 'Sounds/Race/ContactC', 'destoryThese': ['Box'],
+                           'activateThese': ['Debris']}}],
+        'children': [
+            {'name': 'Box', 'components': [{'type': 'BoxCollider', 'fields': {
+                'size': [1.4, 1.4, 1.4], 'center': [0, 0.7, 0]}}],
+             'children': [visual('Visual', 'Box', ACCENT, (0, 0.7, 0), scale=1.4)]},
+            {'name': 'Debris', 'active': False, 'children': [
+                visual('Bit%d' % i, 'Box', ACCENT, (x, 0.1, z), scale=0.35, rotation=(0, a, 0))
+                for i, (x, z, a) in enumerate([(-0.6, 0.2, 20), (0.5, -0.3, 65),
+                                               (0.1, 0.6, 40), (-0.2, -0.5, 10)])]},
+            burst('Burst', 30, [1, 0.6, 0.2, 1], (0, 0.7, 0))]})
+
+
+def water_pipe(name, path_points, duration):
+    """A pipe whose holder follows path_points (local, from the mouth) over duration seconds."""
+    keys = []
+    total = 0.0
+    lengths = [0.0]
+    for a, b in zip(path_points, path_points[1:]):
+        total += sum((q - p) ** 2 for p, q in zip(a, b)) ** 0.5
+        lengths.append(total)
+    for p, s in zip(path_points, lengths):
+        keys.append((duration * s / total, p))
+    ride = clip(name + 'Ride', duration, [curve('Holder', 'localPosition', keys)])
+    rings = []
+    for i, ((x0, y0, z0), (x1, y1, z1)) in enumerate(zip(path_points, path_points[1:])):
+        steps = max(1, int(((z1 - z0) ** 2 + (y1 - y0) ** 2) ** 0.5 / 1.5))
+        for k in range(steps):
+            f = (k + 0.5) / steps
+            rings.append(visual('Ring%d_%d' % (i, k), 'Cylinder', ACCENT,
+                                (x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, z0 + (z1 - z0) * f),
+                                rotation=(90, 0, 0), size=(1.3, 0.5, 0)))
+    write(PIECES + name + '.prefab.json', {
+        'name': 'WaterPipe',
+        'components': [trigger((8, 2.4, 1.5), (0, 0, 0)),
+                       {'type': 'Animation', 'fields': {'clips': [ride]}},
+                       {'type': 'WaterPipe', 'fields': {'animation': '.',
+                                                         'dummyParent': 'Holder'}}],
+        'children': [{'name': 'Holder'}] + rings})
+    return PIECES + name
+
+
+# ---------------------------------------------------------------- road sections
+
+def nested(prefab, name, position, rotation=None, overrides=None):
+    o = {'prefab': prefab, 'name': name, 'position': vec(position)}
+    if rotation:
+        o['rotation'] = vec(rotation)
+    if overrides:
+        o['components'] = overrides
+    return o
+
+
+def gem(position):
+    return nested('Game/Prefabs/Gem', 'Gem', position)
+
+
+def section(rid, difficulty, least, mesh, end, children):
+    mesh_path = 'Game/Meshes/Roads/' + mesh
+
+    def floor(name, path, material, layer):
+        return {'name': name, 'layer': layer, 'components': [
+            {'type': 'MeshFilter', 'fields': {'meshPath': path}},
+            {'type': 'MeshRenderer', 'fields': {'materials': [material]}},
+            {'type': 'MeshCollider', 'fields': {'sharedMesh': path, 'friction': 0.3}}]}
+    data = {'name': 'Road_%d' % rid, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
+            'children': [floor('Floor', mesh_path, 'Game/Materials/Race/Road', 'Floor'),
+                         floor('Walls', mesh_path + 'Walls', WALL, 'Default'),
+                         {'name': 'End', 'position': vec(end)}] + children}
+    write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, difficulty, least), data)
+
+
+def roads():
+    # Ids from 52 and least levels from 6: the race's own sections hold ids 0 to 9 and the early
+    # levels. A level's road id picks the section at position (id mod count) in id order, so with
+    # the race's ten sections these ids land on their own files.
+    # Profiles of the race's meshes (see the race content generator).
+    straight = lambda z: -0.2 * z          # "Straight", 30 long
+
+    def drop(z):                           # "Drop", 34 long
+        if z <= 8:
+            return -0.15 * z
+        if z <= 9:
+            return -1.2 - 7.0 * (z - 8)
+        return -8.2 - 0.2 * (z - 9)
+    steep = lambda z: -0.3 * z             # "Steep", 26 long
+    # Pitch that lays a piece along a slope (positive: the far end lower).
+    pitch = lambda slope: (math.degrees(math.atan(slope)), 0, 0)
+
+    # 52: a booster early on, a heavy zone after it; gems where the boost carries.
+    section(52, 1, 6, 'Straight', (0, straight(30), 30), [
+        nested(PIECES + 'Booster', 'Booster', (0, straight(7), 7), pitch(0.2)),
+        nested(PIECES + 'MassModifier', 'MassModifier', (0, straight(20), 20), pitch(0.2)),
+    ] + [gem((LANES[(i + 1) % 4], straight(z) + 2.5, z)) for i, z in enumerate(range(9, 17, 2))])
+
+    # 53: springs in two lanes before the drop; gems on the arc above it.
+    section(53, 2, 7, 'Drop', (0, drop(34), 34), [
+        nested(PIECES + 'Spring', 'Spring', (LANES[1], drop(4) + 0.05, 4)),
+        nested(PIECES + 'Spring', 'Spring', (LANES[3], drop(5) + 0.05, 5)),
+    ] + [gem((LANES[1], drop(4) + h, z)) for z, h in ((6, 3.5), (8, 4.0), (10, 2.5))]
+      + [gem((LANES[0], drop(z) + 0.8, z)) for z in (16, 20, 24, 28)])
+
+    # 54: a water pipe that catches the first runner to arrive and carries it down the track.
+    mouth = 5.0
+    y0 = straight(mouth) + 1.2
+    pts = [(0, 0, 0), (0, straight(mouth + 8) - straight(mouth), 8),
+           (0, straight(mouth + 18) - straight(mouth) + 0.4, 18)]
+    pipe = water_pipe('WaterPipe_Straight', pts, 1.6)
+    section(54, 2, 8, 'Straight', (0, straight(30), 30), [
+        nested(pipe, 'WaterPipe', (0, y0, mouth)),
+    ] + [gem((LANES[i % 4], straight(z) + 0.8, z)) for i, z in enumerate(range(8, 28, 3))])
+
+    # 55: a steep run with slanted rails that knock the outer lanes inward, a crate that
+    # bursts, and a zone where presses do nothing.
+    section(55, 3, 9, 'Steep', (0, steep(26), 26), [
+        nested(PIECES + 'Obstacle', 'Obstacle', (2.8, steep(6), 6), (0, -45, 0)),
+        nested(PIECES + 'Obstacle', 'Obstacle', (-2.8, steep(9), 9), (0, 45, 0)),
+        nested(PIECES + 'Effector_Crate', 'Crate', (LANES[1] - 0.4, steep(13), 13),
+               pitch(0.3)),
+        nested(PIECES + 'IgnoreInput', 'IgnoreInput', (0, steep(19), 19), pitch(0.3)),
+    ] + [gem((LANES[2], steep(z) + 0.8, z)) for z in (4, 8, 12, 16, 22)])
+
+
+if __name__ == '__main__':
+    pieces()
+    roads()
