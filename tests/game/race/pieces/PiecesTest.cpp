@@ -177,6 +177,18 @@ TEST_F(PiecesTest, EffectorTypeFilterLeavesTheEffectorForTheRunnerItWaitsFor) {
   }
 }
 
+TEST_F(PiecesTest, EffectorOnASolidBodyActsOnTheRunnerThatHitsIt) {
+  SceneObject* wall = SceneObject::Create("Wall");
+  wall->GetTransform().SetPosition({50, 0, 200});
+  wall->AddComponent<BoxCollider>()->SetSize({3, 3, 1});
+  Ref<Zel::Effector> fx(wall->AddComponent<Zel::Effector>());
+  Player* p = Rolling(false, "Runner");
+  p->GetTransform().SetPosition({50, 0, 197});
+  Body(p)->SetVelocity({0, 0, 8});
+  Seconds(1);
+  EXPECT_FALSE(fx);
+}
+
 namespace {
 struct GrenadeListener : Component, Lumora::IMessages {
   std::vector<const Transform*> got;
