@@ -170,7 +170,7 @@ def water_pipe(name, path_points, duration):
             f = (k + 0.5) / steps
             rings.append(visual('Ring%d_%d' % (i, k), 'Cylinder', ACCENT,
                                 (x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, z0 + (z1 - z0) * f),
-                                rotation=(90, 0, 0), size=(1.3, 0.5, 0)))
+                                rotation=(90, 0, 0), size=(0.95, 0.5, 0)))
     write(PIECES + name + '.prefab.json', {
         'name': 'WaterPipe',
         'components': [trigger((8, 2.4, 1.5), (0, 0, 0)),
