@@ -180,7 +180,7 @@ def roads():
     defs.append((9, 2, 6, 'Ledges', 36, s9, [LANES[0], LANES[2]]))
 
     for rid, diff, least, title, length, fn, lanes in defs:
-        profile = sample(fn, 0, length, 0.5)
+        profile = sample(fn, 0, length, 1.0)
         extra = gems_along(fn, 4, length - 3, lanes)
         data = section('Road_%d' % rid, title, profile, extra)
         write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, diff, least), data)
