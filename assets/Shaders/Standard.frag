@@ -1,5 +1,6 @@
 #version 330 core
-// Ambient plus up to four directional lights, a soft highlight, and emission on top.
+// Ambient plus up to four directional lights, a soft highlight, and emission on top. Kept cheap:
+// on a software rasteriser every pixel of lit geometry runs this.
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -27,7 +28,10 @@ void main() {
     light += uLightColor[i] * d;
     if (d > 0.0 && uGlossiness > 0.0) {
       vec3 h = normalize(l + toEye);
-      spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness;
+      // Schlick's stand-in for pow(x, e): one division instead of a log and an exp per pixel.
+      float x = max(dot(n, h), 0.0);
+      float e = 8.0 + uGlossiness * 120.0;
+      spec += uLightColor[i] * (x / (e - e * x + x)) * uGlossiness;
     }
   }
   fragColor = vec4(base.rgb * light + spec + uEmission.rgb, base.a);

@@ -153,14 +153,27 @@ void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) 
 void GlRenderBackend::DrawFrame(const std::vector<UiDrawList>* ui) {
   drawCalls_ = 0;
   res_->Collect();
-  // Letterbox bars: the whole drawable black, then each camera clears its view.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  if (window_) glViewport(0, 0, window_->DrawableSize().x, window_->DrawableSize().y);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<Camera*> cameras = Camera::AllCameras();
+  // Letterbox bars: the whole drawable black, then each camera clears its view. When the view
+  // fills the window and the first camera on screen clears it anyway, one clear is enough (a
+  // full-screen pass costs on a software rasteriser).
+  const Camera* firstOnScreen = nullptr;
+  for (Camera* c : cameras)
+    if (!c->TargetTexture()) {
+      firstOnScreen = c;
+      break;
+    }
+  const bool fills = !window_ || (window_->GameView().width == window_->DrawableSize().x &&
+                                  window_->GameView().height == window_->DrawableSize().y);
+  if (!fills || !firstOnScreen || !firstOnScreen->clearColor) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (window_) glViewport(0, 0, window_->DrawableSize().x, window_->DrawableSize().y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  for (Camera* cam : Camera::AllCameras()) DrawCamera(*cam, ui);
+  for (Camera* cam : cameras) DrawCamera(*cam, ui);
 
   if (ui) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -168,7 +181,7 @@ void GlRenderBackend::DrawFrame(const std::vector<UiDrawList>* ui) {
         window_ ? window_->GameView() : Viewport{0, 0, Screen::Width(), Screen::Height()};
     const glm::mat4 proj = glm::ortho(0.0f, static_cast<float>(vp.width), 0.0f,
                                       static_cast<float>(vp.height), -1.0f, 1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Screen canvases draw without depth, in list order.
     for (const UiDrawList& list : *ui)
       if (list.renderMode != UiRenderMode::WorldSpace) DrawUiList(list, proj, vp, false);
   }
