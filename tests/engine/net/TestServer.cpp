@@ -8,6 +8,12 @@
 
 #include <chrono>
 
+// The thread sanitizer sees the server library's own threads (its std::regex routing, built
+// uninstrumented) race where they don't; our client code never runs inside that library.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libcpp-httplib.so\n";
+}
+
 TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
   auto& s = *server_;
   s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
