@@ -77,13 +77,14 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
   Zel::RaceLauncher::PrepareLevel(9, [&](const Zel::RaceLauncher::Result& r) { result = r; });
   Zel::PlayInfo::level.roads = {52, 53, 54, 55};
   Zel::RaceLauncher::Start(true);
-  bool laid = false, caught = false, burst = false;
+  bool laid = false, burst = false;
+  int rideFrames = 0;
   for (int f = 0; f < 60 * 300 && !result; ++f) {
     EngineLoop::Get().RunFrame();
     if (laid) {
       SceneObject* track = Zel::Playground::instance->GetSceneObject();
       for (auto* pipe : track->GetComponentsInChildren<Zel::WaterPipe>(true))
-        caught = caught || pipe->inAction;
+        rideFrames += pipe->inAction ? 1 : 0;
       burst = burst || CountIn<Zel::Effector>(track) == 0;
     }
     if (!laid && Zel::Playground::instance) {
@@ -97,8 +98,8 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
     }
   }
   EXPECT_TRUE(laid);
-  EXPECT_TRUE(caught);  // the pipe sits where runners pass
-  EXPECT_TRUE(burst);   // and so does the crate
+  EXPECT_GT(rideFrames, 60);  // the pipe sits where runners pass and rides its clip
+  EXPECT_TRUE(burst);         // and so does the crate
   ASSERT_TRUE(result.has_value()) << "player z "
                                   << (Zel::Playground::player
                                           ? Zel::Playground::player->GetTransform().Position().z
