@@ -1,8 +1,8 @@
 # Warnings as errors for our own code only (system headers are included as SYSTEM).
-# maybe-uninitialized is off: GCC 12 reports false positives in std::regex and std::function
-# under the sanitizers.
+# maybe-uninitialized and restrict are off: GCC 12 reports false positives in std::regex,
+# std::function (under the sanitizers) and std::string (at -O3).
 set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers
-  -Wno-maybe-uninitialized)
+  -Wno-maybe-uninitialized -Wno-restrict)
 
 # zel_library(name SOURCES ... DEPS ...): a static library of our own code.
 function(zel_library name)
