@@ -21,7 +21,12 @@
 #include "engine/util/Random.h"
 #include "frame/AppBoot.h"
 #include "frame/FrameComponents.h"
+#include "frame/Vibration.h"
 #include "game/data/DataStartup.h"
+#include "game/race/RaceComponents.h"
+#include "game/race/RaceFeedback.h"
+#include "game/race/RaceLauncher.h"
+#include "game/race/pieces/PieceComponents.h"
 #include "platform/Platform.h"
 #include "services/ServicesStartup.h"
 #include "sim/Phone.h"
@@ -67,6 +72,10 @@ void GameApp::Install() {
   Lumora::RegisterFrameComponents();
   Infrastructure::RegisterServicesComponents();
   Platform::RegisterPlatformComponents();
+  Zel::RegisterRaceComponents();
+  Zel::RegisterPieceComponents();
+  // The race's feedback vibrates through the device services.
+  Zel::RaceFeedback::vibrationHandler = [](int ms) { Lumora::Vibration::Vibrate(ms); };
 
   Engine::Physics::Install();
   Engine::Presentation::Install(o);
@@ -83,6 +92,12 @@ void GameApp::Install() {
 
 bool GameApp::Boot() {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
+  if (o.raceLevel > 0) {
+    // One race without the campaign screens: offline, with the new player's profile, so the same
+    // level and seed always give the same race.
+    Zel::RaceLauncher::Run(o);
+    return true;
+  }
   return Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene);
 }
 
