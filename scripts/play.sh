@@ -9,6 +9,8 @@ cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/zel "$@"
 else
-  echo "No display: playing headless with the autopilot."
-  exec build/release/app/zel --headless --fast --autoplay --races 3 "$@"
+  echo "No display: the autopilot plays three races headless (one JSON line per race)."
+  for level in 1 2 3; do
+    build/release/app/zel --headless --fast --autoplay --race "$level" "$@"
+  done
 fi
