@@ -7,7 +7,13 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/app/zel "$@"
+  # Until the campaign's main screen lands, play goes from race to race, level after level.
+  # Closing the window (no result line) ends the session.
+  level=1
+  while line=$(build/release/app/zel --race "$level" "$@") && [ -n "$line" ]; do
+    echo "$line"
+    level=$((level + 1))
+  done
 else
   echo "No display: the autopilot plays three races headless (one JSON line per race)."
   for level in 1 2 3; do
