@@ -52,6 +52,19 @@ std::string LogPathLocked(State& s) {
   return (std::filesystem::path(dir) / "sim" / "calls.jsonl").string();
 }
 
+// The next record reopens the log by its path: a log whose file was removed in the meantime
+// (a folder cleared between runs) would otherwise swallow every later line.
+void CloseLogLocked(State& s) {
+  s.log.close();
+  s.log.clear();
+  s.openPath.clear();
+}
+
+void CloseLog() {
+  std::lock_guard<std::mutex> lock(S().logMutex);
+  CloseLogLocked(S());
+}
+
 void WriteLine(const CallRecord& r) {
   nlohmann::json j;
   j["frame"] = Time::FrameCount();
@@ -170,8 +183,11 @@ void Bridge::Clear() {
     std::lock_guard<std::mutex> lock(S().classesMutex);
     S().classes.clear();
   }
-  std::lock_guard<std::mutex> lock(S().listenersMutex);
-  S().listeners.clear();
+  {
+    std::lock_guard<std::mutex> lock(S().listenersMutex);
+    S().listeners.clear();
+  }
+  CloseLog();
 }
 
 void Bridge::SendMessage(const std::string& objectName, const std::string& method,
@@ -183,6 +199,7 @@ void Bridge::SetDataFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(S().logMutex);
   S().folder = folder;
   S().folderSet = true;
+  CloseLogLocked(S());
 }
 
 std::string Bridge::CallLogPath() {

@@ -109,6 +109,21 @@ TEST_F(BridgeTest, StaticsInstancesAndTheCallLog) {
   EXPECT_EQ(lines[5]["sig"], "(int)");
 }
 
+// A run that clears its data folder and starts again on the same one keeps a call log.
+TEST_F(BridgeTest, TheCallLogReopensAfterItsFolderWasCleared) {
+  JavaClass cls("test.Counter");
+  EXPECT_EQ(cls.GetStatic<int>("VERSION"), 7);
+  ASSERT_EQ(LogLines().size(), 1u);
+  std::filesystem::remove_all(dir);
+  Bridge::Clear();
+  Bridge::SetDataFolder(dir.string());
+  Bridge::RegisterClass("test.Counter", std::make_shared<CounterClass>());
+  EXPECT_EQ(JavaClass("test.Counter").CallStatic<std::string>("shout", "again"), "again!");
+  auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["member"], "shout");
+}
+
 TEST_F(BridgeTest, JavaSideErrorsReachTheCallerAndAreLogged) {
   EXPECT_THROW(JavaClass("no.Such"), JavaException);
   JavaClass cls("test.Counter");
