@@ -13,6 +13,9 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
   auto& s = *server_;
   // One request per connection, so stopping never waits for an idle keep-alive.
   s.set_keep_alive_max_count(1);
+  // One worker: the library's handler threads race on its own state (seen by the thread
+  // sanitizer), and the tests need no two requests served at once.
+  s.new_task_queue = [] { return new httplib::ThreadPool(1); };
   auto count = [this](const httplib::Request& req) {
     std::lock_guard lock(mutex_);
     ++hits_[req.path];

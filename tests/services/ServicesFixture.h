@@ -174,6 +174,8 @@ class ServicesFixture : public ::testing::Test {
     ForgetProcess();
     Engine::EngineLoop::Get().Reset();
     Engine::KeyValueStore::CloseMain();
+    // A pause or quit in an earlier test leaves the notifications marked as scheduled.
+    Lumora::MobileNotification::localPushScheduled = false;
     Engine::Application::SetInternetReachability(
         Engine::Application::NetworkReachability::ViaLocalArea);
   }
