@@ -5,6 +5,10 @@
 
 namespace Zel {
 
+namespace {
+constexpr float kLandingReach = 40;
+}  // namespace
+
 AutoPilot* AutoPilot::Attach(Player* runner, const glm::vec2& at) {
   if (!runner) return nullptr;
   auto* pilot = runner->GetSceneObject()->AddComponent<AutoPilot>();
@@ -34,7 +38,9 @@ void AutoPilot::OnPhysicsStep() {
   }
   // High in the air: press while falling fast, which opens the parachute, and let go once it
   // has slowed the fall, so the runner always comes back down to the track.
-  if (runner->CanParachute())
+  // Over nothing to land on, the parachute would only carry it further away.
+  if (runner->CanParachute() &&
+      Engine::Physics::Raycast(t.Position(), {0, -1, 0}, kLandingReach, PhysicsLayer::FloorMask()))
     finger->held = true;
   else if (runner->CurrentVelocity().y > releaseVelocityY)
     finger->held = false;

@@ -215,7 +215,7 @@ def end_section(jackpot):
         return -3.4 - 0.05 * (z - 14.2)
     profile = sample(fn, 0, 60, 0.5)
     # A back wall keeps every runner inside the last zone.
-    profile.append((60.01, fn(60) + 24.0))
+    profile.append((60.01, fn(60) + 80.0))
     children = []
     finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
               'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,

@@ -52,4 +52,17 @@ TEST_F(RaceEndToEnd, AutopilotFinishesLevelThreeWithARank) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Levels whose tracks hold drops, hills and ledges, and hand-made ones, all reach the end zones.
+TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
+  for (int level : {1, 6, 9, 14}) {
+    TearDown();
+    SetUp();
+    auto r = Race(level, 7, 60 * 400);
+    ASSERT_TRUE(r.has_value()) << "level " << level;
+    EXPECT_GE(r->rank, 1);
+    EXPECT_LE(r->rank, 4);
+    EXPECT_GT(r->grabGemsEndLevel, 0) << "level " << level;
+  }
+}
+
 }  // namespace RaceTest
