@@ -29,6 +29,9 @@ class Regex {
   // The text with every character that has a meaning in a pattern escaped by a backslash.
   static std::string Escape(std::string_view text);
 
+  // Longest text a match walks; a longer one is logged and neither matches nor changes.
+  static constexpr size_t kMaxTextChars = size_t{256} << 10;
+
   bool IsMatch(std::string_view text) const;
   std::optional<Match> First(std::string_view text) const;
   std::vector<Match> All(std::string_view text) const;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/util/Regex.h"
 
 using namespace Engine;
@@ -50,4 +53,32 @@ TEST(RegexTest, EscapedTextMatchesOnlyItself) {
   ASSERT_TRUE(re) << Regex::Escape(literal);
   EXPECT_TRUE(re->IsMatch(literal));
   EXPECT_FALSE(re->IsMatch("aXb*c+(d)[e]{2}^$|?\\/-"));
+}
+
+// The library matcher recurses per character: long texts must neither crash nor change results.
+TEST(RegexTest, LongTextsMatchWithoutOverflowingTheStack) {
+  // 60,000 characters overflowed an 8 MB stack; patterns that walk the text once keep it quick.
+  const std::string text = std::string(60000, 'a') + "b";
+  auto greedy = Regex::Compile(".*b");
+  auto alternation = Regex::Compile("^(a|b)*c");
+  ASSERT_TRUE(greedy && alternation);
+  EXPECT_TRUE(greedy->IsMatch(text));
+  EXPECT_FALSE(alternation->IsMatch(text));
+  auto m = greedy->First(text);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->value.size(), text.size());
+  EXPECT_EQ(greedy->All(text).size(), 1u);
+  EXPECT_EQ(greedy->Replace(text, "x"), "x");
+
+  // Past the cap the text is refused with an error and comes back unchanged.
+  Log::SetStderr(false);
+  int errors = 0;
+  const uint64_t cb = Log::AddCallback(
+      [&](LogLevel l, const std::string&, const std::string&) { errors += l == LogLevel::Error; });
+  const std::string huge(Regex::kMaxTextChars + 1, 'b');
+  EXPECT_FALSE(greedy->IsMatch(huge));
+  EXPECT_EQ(greedy->Replace(huge, "x"), huge);
+  Log::RemoveCallback(cb);
+  Log::SetStderr(true);
+  EXPECT_EQ(errors, 2);
 }
