@@ -61,7 +61,7 @@ class LoaderDownloadTest : public ::testing::Test {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (Loader::CurrentState() != Loader::State::Completed &&
            std::chrono::steady_clock::now() < deadline) {
-      Engine::HttpClient::Main().Poll(5);
+      Engine::HttpClient::Main().Poll(pollMilliseconds);
       Engine::EngineLoop::Get().RunFrame();
     }
     return Loader::CurrentState() == Loader::State::Completed;
@@ -69,6 +69,8 @@ class LoaderDownloadTest : public ::testing::Test {
 
   FrameTest::LocalHttpServer server;
   std::filesystem::path dataDir;
+  // Real time each frame may wait for a reply; a test whose server never answers needs none.
+  int pollMilliseconds = 5;
   double postloadAt = -1;
 };
 }  // namespace
@@ -98,6 +100,7 @@ TEST_F(LoaderDownloadTest, ChangedOnlyWhenTheTextDiffersFromThePreviousRun) {
 }
 
 TEST_F(LoaderDownloadTest, ASilentServerHoldsTheSequenceFiveSeconds) {
+  pollMilliseconds = 0;
   Loader::AddDownload("Zel.Config.Data", server.Url("/hang"));
   Loader::AddDownload("ZelCroosAd", server.Url("/hang"));
   const double start = Engine::Time::RealtimeSinceStartup();
