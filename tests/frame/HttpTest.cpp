@@ -16,10 +16,12 @@ class HttpTest : public FrameTest::Fixture {
     Http::requests.clear();
   }
   // Frames on the virtual clock; between frames the client waits on its sockets (no sleeping).
+  // Real time each frame may wait for a reply; a test whose server never answers needs none.
+  int pollMilliseconds = 5;
   bool RunUntil(const std::function<bool()>& done, double realSeconds = 20) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Engine::HttpClient::Main().Poll(5);
+      Engine::HttpClient::Main().Poll(pollMilliseconds);
       Engine::EngineLoop::Get().RunFrame();
     }
     return done();
@@ -127,6 +129,7 @@ TEST_F(HttpTest, OnlyHttpAddressesAreFetchedAlsoAfterARedirect) {
 }
 
 TEST_F(HttpTest, TimeOutEndsTheAttemptInGameTime) {
+  pollMilliseconds = 0;
   Answer a;
   const double start = Engine::Time::TimeSinceStart();
   Http::DownloadText(server.Url("/hang"), std::nullopt, std::nullopt, Into(a), {}, 2, 1);
