@@ -1,7 +1,6 @@
 #include "game/data/model/ServerUrls.h"
 
-#include <chrono>
-#include <ctime>
+#include "frame/DeviceClock.h"
 
 namespace Zel::Model {
 
@@ -15,17 +14,13 @@ std::string ServerUrls::CrossAdsUrl(int64_t ticks) const {
 }
 
 int64_t LocalTicksNow() {
-  // Only a cache-buster for download addresses: it has to change, not to be exact.
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  const int64_t offsetSeconds = local.tm_gmtoff;
+  // Only a cache-buster for download addresses: it has to change, not to be exact. The device
+  // clock (not the wall) keeps runs on the virtual clock repeatable.
+  const int64_t unixSeconds = Lumora::DeviceClock::UnixSeconds();
+  const int64_t offsetSeconds = Lumora::DeviceClock::UtcOffsetSeconds(unixSeconds);
   // Seconds from 0001-01-01 to 1970-01-01.
   constexpr int64_t kEpochSeconds = 62135596800LL;
-  const int64_t unixTicks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
-  return (kEpochSeconds + offsetSeconds) * 10000000LL + unixTicks;
+  return (kEpochSeconds + offsetSeconds + unixSeconds) * 10000000LL;
 }
 
 }  // namespace Zel::Model

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/reflect/Json.h"
+#include "frame/DeviceClock.h"
 #include "game/data/model/DynamicModel.h"
 #include "game/data/model/ServerUrls.h"
 #include "game/data/model/StaticModel.h"
@@ -123,4 +124,10 @@ TEST(ServerUrlsTest, Addresses) {
   EXPECT_EQ(u.CrossAdsUrl(42), "https://cfg.test/ads/crossvideoads.txt?42");
   // Today is far more than 2000 years of ticks after year 1.
   EXPECT_GT(LocalTicksNow(), 2000LL * 365 * 24 * 3600 * 10000000LL);
+  // The ticks follow the device clock, so a pinned clock gives repeatable addresses.
+  const int64_t pinned = 1'700'000'000;
+  Lumora::DeviceClock::Pin(pinned);
+  const int64_t local = pinned + Lumora::DeviceClock::UtcOffsetSeconds(pinned);
+  EXPECT_EQ(LocalTicksNow(), (62135596800LL + local) * 10000000LL);
+  Lumora::DeviceClock::Pin(std::nullopt);
 }
