@@ -1,6 +1,7 @@
 #include "frame/PlatformFacts.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/JsonAsset.h"
@@ -21,7 +22,12 @@ std::string PlatformFacts::DeviceUniqueIdentifier() {
 }
 
 bool PlatformFacts::IsPlatformFile(const std::string& path) {
-  return Engine::Application::IsPlatformFile(path);
+  if (Engine::Application::IsPlatformFile(path)) return true;
+  // The stand-in phone keeps its own storage (cloud files, call records) in the data folder's
+  // "sim" folder; it is the device's, not the game's local data.
+  std::error_code ec;
+  const std::filesystem::path sim = std::filesystem::path(PersistentDataPath()) / "sim";
+  return std::filesystem::equivalent(path, sim, ec) && !ec;
 }
 
 std::string PlatformFacts::PackageIdentifier() {

@@ -16,8 +16,8 @@ class PlatformFacts {
   // The application's private data folder and its temporary cache folder (created on demand).
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();
-  // Files of the platform layer kept in the data folder (identifiers, key-value store, log):
-  // clearing the game's local data leaves them alone.
+  // Files of the platform layer kept in the data folder (identifiers, key-value store, log, the
+  // stand-in phone's "sim" folder): clearing the game's local data leaves them alone.
   static bool IsPlatformFile(const std::string& path);
   // A JSON asset by path without extension ("Configs/Core"), or none when it is missing or bad.
   static std::optional<nlohmann::json> LoadJsonAsset(const std::string& path);

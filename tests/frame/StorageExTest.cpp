@@ -137,6 +137,8 @@ TEST_F(StorageExTest, ClearDataRemovesFilesFoldersAndCache) {
   StorageEx::SaveData("folder/b.bin", std::vector<uint8_t>{1});
   std::ofstream(PlatformFacts::TemporaryCachePath() + "/cached.txt") << "c";
   std::string deviceId = PlatformFacts::DeviceUniqueIdentifier();
+  std::filesystem::create_directories(dataDir / "sim" / "cloud");
+  std::ofstream(dataDir / "sim" / "calls.jsonl") << "{}\n";
   StorageEx::ClearData();
   EXPECT_EQ(StorageEx::GetObject<Record>("a", Record{0, "gone", {}}).name, "gone");
   EXPECT_FALSE(std::filesystem::exists(dataDir / "folder"));
@@ -151,4 +153,7 @@ TEST_F(StorageExTest, ClearDataRemovesFilesFoldersAndCache) {
     EXPECT_TRUE(PlatformFacts::IsPlatformFile(e.path().string())) << e.path();
   }
   EXPECT_EQ(PlatformFacts::DeviceUniqueIdentifier(), deviceId);
+  // The stand-in phone's own storage is the device's, not the game's.
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "sim" / "calls.jsonl"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "sim" / "cloud"));
 }
