@@ -25,6 +25,7 @@
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
 #include "game/race/Road.h"
+#include "game/race/pieces/PieceComponents.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void Fresh() {
 
 void BM_WholeRace(benchmark::State& state) {
   Zel::RaceLauncher::RegisterComponents();
+  Zel::RegisterPieceComponents();
   double gameSeconds = 0, wallSeconds = 0;
   int64_t races = 0;
   for (auto _ : state) {
@@ -69,13 +71,16 @@ void BM_WholeRace(benchmark::State& state) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     gameSeconds += Time::TimeSinceStart() - g0;
     ++races;
-    if (!done) state.SkipWithError("the race did not finish");
+    if (!done) {
+      state.SkipWithError("the race did not finish");
+      break;
+    }
   }
   state.counters["gameSecondsPerWallSecond"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["gameSecondsPerRace"] = races ? gameSeconds / races : 0;
   state.counters["peakMB"] = PeakMegabytes();
 }
-BENCHMARK(BM_WholeRace)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeRace)->Arg(5)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Four capsules rolling down a 400-triangle strip, stepped by the engine, nothing else.
 void BM_BarePhysics(benchmark::State& state) {

@@ -214,8 +214,6 @@ def end_section(jackpot):
             return 0.6 - 20.0 * (z - 14)
         return -3.4 - 0.05 * (z - 14.2)
     profile = sample(fn, 0, 60, 0.5)
-    # A back wall keeps every runner inside the last zone.
-    profile.append((60.01, fn(60) + 80.0))
     children = []
     finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
               'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
@@ -235,6 +233,14 @@ def end_section(jackpot):
                            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 0, 0),
                                      scale=[0.3, 4.0, 0.3])]}
     children.append(finish)
+    # A thick block behind the last zone keeps every runner inside it (a thin wall would let a
+    # very fast runner through in one step).
+    children.append({'name': 'BackWall', 'layer': 'Floor',
+                     'position': [0, r4(fn(60) + 30.0), 63.0],
+                     'components': [{'type': 'BoxCollider', 'fields': {
+                         'size': [WIDTH + 2, 80.0, 6.0], 'friction': 0.3}}],
+                     'children': [primitive('Visual', 'Box', 'Game/Materials/Race/Wall',
+                                            (0, -36.0, -2.9), scale=[WIDTH + 2, 8.0, 0.2])]})
     zones = [(14.2, 22, 10), (22, 30, 20), (30, 38, 30), (38, 46, 40), (46, 53, 60), (53, 60, 100)]
     if jackpot:
         zones[-1] = (53, 60, 500)

@@ -54,7 +54,7 @@ TEST_F(RaceEndToEnd, AutopilotFinishesLevelThreeWithARank) {
 
 // Levels whose tracks hold drops, hills and ledges, and hand-made ones, all reach the end zones.
 TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
-  for (int level : {1, 6, 9, 14}) {
+  for (int level : {1, 9, 15, 30}) {
     TearDown();
     SetUp();
     auto r = Race(level, 7, 60 * 400);
