@@ -62,6 +62,7 @@ TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
     EXPECT_GE(r->rank, 1);
     EXPECT_LE(r->rank, 4);
     EXPECT_GT(r->grabGemsEndLevel, 0) << "level " << level;
+    EXPECT_TRUE(errors.empty()) << "level " << level << ": " << errors.front();
   }
 }
 

@@ -24,6 +24,7 @@
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
 #include "game/race/Road.h"
+#include "game/race/pieces/PieceComponents.h"
 
 namespace RaceTest {
 
@@ -43,6 +44,7 @@ class RaceFixture : public ::testing::Test {
     if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
     Input::Reset();
     Zel::RaceLauncher::RegisterComponents();
+    Zel::RegisterPieceComponents();
     Lumora::PlatformFacts::UseGeneratedAssets();
     Lumora::GameManager::ResetAll();
     Zel::PlayInfo::Reset();
