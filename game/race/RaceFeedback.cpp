@@ -1,6 +1,7 @@
 #include "game/race/RaceFeedback.h"
 
 #include "frame/AudioManager.h"
+#include "frame/Vibration.h"
 
 namespace Zel {
 
@@ -12,7 +13,10 @@ void RaceFeedback::Vibrate(int ms) {
   if (ms <= 0) return;
   lastVibration = ms;
   ++vibrationCount;
-  if (vibrationHandler) vibrationHandler(ms);
+  if (vibrationHandler)
+    vibrationHandler(ms);
+  else
+    Lumora::Vibration::Vibrate(ms);
 }
 
 }  // namespace Zel

@@ -10,8 +10,8 @@ class RaceFeedback {
  public:
   // A one-shot sound through the audio manager, at pitch 1.
   static void Play(const std::shared_ptr<Engine::AudioClip>& clip);
-  // A vibration of ms milliseconds. The device service goes through the installed handler; the
-  // last request is kept so the race's feedback can be checked.
+  // A vibration of ms milliseconds through the device's vibration service (or the installed
+  // handler instead); the last request is kept so the race's feedback can be checked.
   static void Vibrate(int ms);
   static inline void (*vibrationHandler)(int ms) = nullptr;
   static inline int lastVibration = 0;
