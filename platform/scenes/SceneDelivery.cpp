@@ -62,7 +62,10 @@ Engine::Routine SceneDelivery::Fetch() {
     if (Engine::Time::RealtimeSinceStartup() - startedAt > kTimeoutSeconds &&
         request->GetStatus() == Status::Pending) {
       request->Cancel();
-      co_await Engine::WaitUntil([request] { return request->IsDone(); });
+      // The predicate holds a plain pointer: the request stays alive in this frame, and a
+      // shared pointer captured in a co_await temporary is released twice by GCC 12.
+      AssetPackDelivery::Request* pending = request.get();
+      co_await Engine::WaitUntil([pending] { return pending->IsDone(); });
       if (!retried) {
         retried = true;
         request = AssetPackDelivery::Current().RetrieveAssetPack(kPackName);
