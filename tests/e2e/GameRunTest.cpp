@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zel-e2e-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts zel with the arguments, its output going to files in the test folder.
+  pid_t Start(std::vector<std::string> args, const std::string& tag) {
+    args.insert(args.begin(), ZEL_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / (tag + ".out")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / (tag + ".err")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    return pid;
+  }
+  RunResult Finish(pid_t pid, const std::string& tag) {
+    RunResult r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(dir_ / (tag + ".out"));
+    r.err = ReadFile(dir_ / (tag + ".err"));
+    return r;
+  }
+  RunResult Zel(std::vector<std::string> args, const std::string& tag = "run") {
+    return Finish(Start(std::move(args), tag), tag);
+  }
+  std::string DataDir(const std::string& name = "data") { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(GameRun, AutopilotRaceIsRepeatableAndReportsItsResult) {
+  const std::vector<std::string> args = {
+      "--headless", "--fast", "--race", "3", "--autoplay", "--seed", "1", "--data-dir", DataDir()};
+  RunResult first = Zel(args, "first");
+  RunResult second = Zel(args, "second");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  std::smatch m;
+  static const std::regex line(
+      R"(\{"level":3,"rank":([1-4]),"grabbedGems":\d+,"grabGemsEndLevel":\d+,"jackpot":(true|false),"raceSeconds":[0-9.]+,"seed":1\}\n)");
+  EXPECT_TRUE(std::regex_match(first.out, m, line)) << first.out;
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
+  const std::vector<std::string> args = {"--headless", "--fast",     "--seconds",
+                                         "10",         "--data-dir", DataDir()};
+  RunResult first = Zel(args, "first");
+  RunResult second = Zel(args, "second");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(first.err.find("[Profile] Loaded player profile. session: 1"), std::string::npos);
+  EXPECT_NE(second.err.find("[Profile] Loaded player profile. session: 2"), std::string::npos);
+  EXPECT_NE(first.err.find("[Loader] Load completed"), std::string::npos);
+}
+
+TEST_F(GameRun, InterruptSavesTheProfileBeforeTheProcessEnds) {
+  // A real-clock run that would go on for a minute; the interrupt arrives once booted.
+  pid_t pid = Start({"--headless", "--seconds", "60", "--data-dir", DataDir()}, "run");
+  const fs::path err = dir_ / "run.err";
+  bool booted = false;
+  for (int i = 0; i < 400 && !booted; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    booted = ReadFile(err).find("[Loader] Load completed") != std::string::npos;
+  }
+  ASSERT_TRUE(booted) << ReadFile(err);
+  kill(pid, SIGINT);
+  RunResult r = Finish(pid, "run");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("[Profile] Saved player profile"), std::string::npos) << r.err;
+}
+
+}  // namespace
