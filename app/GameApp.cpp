@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -92,19 +94,46 @@ void GameApp::Install() {
 
 bool GameApp::Boot() {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
-  if (o.raceLevel > 0) {
+  if (o.raceLevel > 0 && o.races <= 1) {
     // One race without the campaign screens: offline, with the new player's profile, so the same
     // level and seed always give the same race.
     Zel::RaceLauncher::Run(o);
     return true;
   }
+  if (o.races > 0) {
+    // Until the campaign screens exist, N races are N levels in a row from --race (or 1).
+    Zel::RaceLauncher::RegisterComponents();
+    Zel::RaceLauncher::EnsureRuntime();
+    RunRaces(o.raceLevel > 0 ? o.raceLevel : 1, o.races);
+    return true;
+  }
   return Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene);
+}
+
+void GameApp::RunRaces(int level, int remaining) {
+  Zel::RaceLauncher::PrepareLevel(level, [level, remaining](const Zel::RaceLauncher::Result& r) {
+    std::printf("%s\n", r.ToJson().c_str());
+    std::fflush(stdout);
+    if (remaining <= 1) {
+      Engine::EngineLoop::Get().Quit();
+      return;
+    }
+    // The next race starts once this frame is over, from a fresh scene.
+    Engine::World::Get().AtEndOfFrame([level, remaining] { RunRaces(level + 1, remaining - 1); });
+  });
+  Zel::RaceLauncher::Start(Engine::RunOptions::Current().autoplay);
 }
 
 bool GameApp::LimitReached() const {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
   if (o.frames >= 0 && Engine::Time::FrameCount() >= o.frames) return true;
   if (o.seconds >= 0 && Engine::Time::UnscaledTime() >= o.seconds) return true;
+  if (o.races > 1 &&
+      Engine::Time::TimeSinceStart() > Zel::RaceLauncher::kMaxRaceSeconds * o.races) {
+    // A race that never finishes must not hang a headless run.
+    std::fprintf(stderr, "zel: the races did not finish in time\n");
+    return true;
+  }
   return false;
 }
 

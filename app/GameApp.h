@@ -11,6 +11,7 @@ class GameApp {
  private:
   void Install();
   bool Boot();
+  static void RunRaces(int level, int remaining);
   bool LimitReached() const;
   void Shutdown();
 };

@@ -16,7 +16,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   done
 else
   echo "No display: the autopilot plays three races headless (one JSON line per race)."
-  for level in 1 2 3; do
-    build/release/app/zel --headless --fast --autoplay --race "$level" "$@"
-  done
+  exec build/release/app/zel --headless --fast --autoplay --races 3 "$@"
 fi
