@@ -7,13 +7,9 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # Until the campaign's main screen lands, play goes from race to race, level after level.
-  # Closing the window (no result line) ends the session.
-  level=1
-  while line=$(build/release/app/zel --race "$level" "$@") && [ -n "$line" ]; do
-    echo "$line"
-    level=$((level + 1))
-  done
+  # Until the campaign's main screen lands, play goes from race to race, level after level,
+  # in one window; closing it ends the session.
+  exec build/release/app/zel --races 1000 "$@"
 else
   echo "No display: the autopilot plays three races headless (one JSON line per race)."
   exec build/release/app/zel --headless --fast --autoplay --races 3 "$@"
