@@ -8,6 +8,7 @@
 #include "game/data/info/PlayInfo.h"
 #include "game/race/Playground.h"
 #include "game/race/RaceFeedback.h"
+#include "platform/loading/ZelAnalytics.h"
 #include "services/analytics/Analytics.h"
 
 namespace Zel {
@@ -39,6 +40,7 @@ void State_Playing::OnStart() {
       if (s == UiPlayerControllerBase::State::Up) p->PointerIsUp();
     });
   }
+  ZelAnalytics::SwitchScene("race");
 }
 
 void State_Playing::OnFrame() {
