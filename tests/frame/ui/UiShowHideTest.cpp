@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/RunOptions.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/GameState.h"
 #include "tests/frame/ui/UiShowHideTestSupport.h"
@@ -224,7 +224,7 @@ TEST_F(UiShowHideTest, ClosingScreenWaitsForItsElements) {
 
 TEST_F(UiShowHideTest, AuthoredPresetsLoadWithDistinctIds) {
   UiShowHideConfig::instance.reset();
-  Engine::RunOptions::Current().assetsDir = std::string(ZEL_SOURCE_DIR) + "/assets";
+  Engine::AssetStore::SetRoot(std::string(ZEL_SOURCE_DIR) + "/assets");
   const auto& configs = UiShowHideConfig::Instance().configs;
   ASSERT_GE(configs.size(), 6u);
   std::vector<int> ids;
@@ -236,6 +236,7 @@ TEST_F(UiShowHideTest, AuthoredPresetsLoadWithDistinctIds) {
   }
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  Engine::AssetStore::SetRoot({});
 }
 
 TEST(UiShowHideConfigTest, MissingIdsFollowTheLargestInListOrder) {
