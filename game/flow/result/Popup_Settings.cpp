@@ -1,0 +1,36 @@
+#include "game/flow/result/Popup_Settings.h"
+
+#include "engine/device/Application.h"
+#include "frame/AudioManager.h"
+#include "frame/Vibration.h"
+#include "game/data/Config.h"
+#include "game/data/Profile.h"
+
+namespace Zel {
+
+void Popup_Settings::OnStart() {
+  using Lumora::AudioManager;
+  if (musicToggle) {
+    musicToggle->SetIsOnWithoutNotify(AudioManager::MusicVolume() > 0);
+    musicToggle->onValueChanged.Add(
+        [](bool on) { AudioManager::SetMusicVolume(on ? 1.0f : 0.0f); });
+  }
+  if (soundToggle) {
+    soundToggle->SetIsOnWithoutNotify(AudioManager::SoundVolume() > 0);
+    soundToggle->onValueChanged.Add(
+        [](bool on) { AudioManager::SetSoundVolume(on ? 1.0f : 0.0f); });
+  }
+  if (vibraToggle) {
+    vibraToggle->SetIsOnWithoutNotify(Lumora::Vibration::Enabled());
+    vibraToggle->onValueChanged.Add([](bool on) { Lumora::Vibration::SetEnabled(on); });
+  }
+  if (InstagramButton) {
+    InstagramButton->GetSceneObject()->SetActive(Profile::Insta());
+    InstagramButton->onClick.Add([] {
+      const std::string& link = Config::Socials().instagram;
+      if (!link.empty()) Engine::Application::OpenURL(link);
+    });
+  }
+}
+
+}  // namespace Zel

@@ -1,0 +1,205 @@
+#include "game/flow/result/State_Win.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/util/Random.h"
+#include "frame/UiEx.h"
+#include "game/data/Ad.h"
+#include "game/data/Config.h"
+#include "game/data/factory/Factory.h"
+#include "game/data/info/PlayInfo.h"
+#include "game/race/RaceFeedback.h"
+#include "services/analytics/Analytics.h"
+#include "services/profile/Profile.h"
+
+namespace Zel {
+
+namespace {
+
+void SetActive(Engine::Component* c, bool active) {
+  if (c) c->GetSceneObject()->SetActive(active);
+}
+
+void SetActive(Engine::SceneObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+// A name list with fewer distinct names than rows would never finish drawing.
+constexpr int kNameAttempts = 64;
+
+}  // namespace
+
+int State_Win::RaceTotal() {
+  return PlayInfo::reward.gems + PlayInfo::stats.grabbedGems + PlayInfo::stats.grabGemsEndLevel;
+}
+
+void State_Win::Setup(std::function<void()> next) {
+  onNext = std::move(next);
+}
+
+void State_Win::OnStart() {
+  StartRoutine(Begin());
+}
+
+void State_Win::FillNames() {
+  std::vector<std::string> used;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string name;
+    if (static_cast<int>(i) + 1 == PlayInfo::stats.rank) {
+      name = "YOU";
+    } else {
+      for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name = Factory::Players::GetRandomName();
+        if (std::find(used.begin(), used.end(), name) == used.end()) break;
+      }
+    }
+    used.push_back(name);
+    if (names[i]) names[i]->text = name;
+  }
+}
+
+Engine::Routine State_Win::Begin() {
+  SetActive(adButton.Get(), false);
+  SetActive(noButton.Get(), false);
+  SetActive(rewardAddetiveGemLabel.Get(), false);
+
+  Engine::Ref<State_Win> self = this;
+  auto leave = [self] {
+    if (self) self->Back();
+  };
+  if (noButton) noButton->onClick.Add(leave);
+  if (nextButton) nextButton->onClick.Add(leave);
+
+  FillNames();
+  const auto& table = Config::Rewards().levelEndPrizes;
+  for (size_t i = 0; i < prizes.size(); ++i)
+    if (prizes[i]) prizes[i]->text = i < table.size() ? std::to_string(table[i]) : std::string();
+
+  const bool first = PlayInfo::stats.rank == 1;
+  auto& sounds = Factory::Sounds();
+  RaceFeedback::Play(first ? sounds.win : sounds.lose);
+  Infrastructure::Analytics::Level::End("campaign", Infrastructure::Profile::Level() - 1, first);
+  if (first) RaceFeedback::Vibrate(Config::StaticData().vibration.win);
+  if (title) title->text = first ? "SUCCESS!" : "FAILED!";
+
+  if (adButton) {
+    const Ad::Place* place = Ad::Places::LevelWinClaim();
+    Lumora::ButtonEx::SetText(*adButton, "CLAIM x" + std::to_string(place ? place->reward : 1));
+    adButton->onClick.Add([self] {
+      if (self) self->StartRoutine(self->Claim());
+    });
+  }
+
+  co_await Engine::WaitRealSeconds(1);
+  if (first) {
+    SetActive(phase_1.Get(), true);
+    co_await Engine::WaitRealSeconds(1.8);
+    SetActive(phase_1.Get(), false);
+  }
+
+  SetActive(phase_2.Get(), true);
+  const int track = PlayInfo::stats.grabbedGems;
+  if (rewardGemLabel) rewardGemLabel->text = std::to_string(track);
+  StartRoutine(CountUp(track, track + PlayInfo::stats.grabGemsEndLevel, [self] {
+    if (!self) return;
+    const int zone = PlayInfo::stats.grabbedGems + PlayInfo::stats.grabGemsEndLevel;
+    self->StartRoutine(self->CountUp(zone, zone + PlayInfo::reward.gems, [self] {
+      if (self) self->ShowChoice();
+    }));
+  }));
+
+  Ad::ShowLevelEnd();
+}
+
+void State_Win::ShowChoice() {
+  countUpDone_ = true;
+  // Leaving early (the back key) keeps the buttons hidden.
+  if (left_) return;
+  SetActive(adButton.Get(), true);
+  SetActive(noButton.Get(), true);
+}
+
+Engine::Routine State_Win::CountUp(int start, int goal, std::function<void()> complete) {
+  auto finish = [this, &complete] {
+    if (rewardGemLabel) rewardGemLabel->GetTransform().SetLocalScale(glm::vec3(1));
+    SetActive(rewardAddetiveGemLabel.Get(), false);
+    if (complete) complete();
+  };
+  if (goal == start) {
+    finish();
+    co_return;
+  }
+  co_await Engine::WaitRealSeconds(1);
+  if (rewardGemLabel) rewardGemLabel->text = std::to_string(start);
+  if (rewardAddetiveGemLabel) {
+    SetActive(rewardAddetiveGemLabel.Get(), true);
+    rewardAddetiveGemLabel->text = "+" + std::to_string(goal - start);
+  }
+  auto& random = Engine::Random::Global();
+  float t = 0;
+  do {
+    t += 2 * Engine::Time::UnscaledDeltaTime();
+    const float k = std::clamp(t, 0.0f, 1.0f);
+    const double value = start + (static_cast<double>(goal) - start) * k;
+    if (rewardGemLabel) {
+      rewardGemLabel->text = std::to_string(static_cast<long long>(std::lround(value)));
+      rewardGemLabel->GetTransform().SetLocalScale(glm::vec3(random.Float(0.9f, 1.1f)));
+    }
+    if (start < goal && random.Int(0, 10) < 2) RaceFeedback::Play(Factory::Sounds().winCounter);
+    co_await Engine::WaitRealSeconds(0.01);
+  } while (t < 1);
+  finish();
+}
+
+Engine::Routine State_Win::Claim() {
+  if (claiming_ || claimed_ || left_) co_return;
+  claiming_ = true;
+  if (adButton) Lumora::ButtonEx::SetInteractable(*adButton, false);
+  if (noButton) Lumora::ButtonEx::SetInteractable(*noButton, false);
+  auto result = std::make_shared<std::optional<bool>>();
+  Ad::ShowWinClaim([result](bool completed) { *result = completed; });
+  co_await Engine::WaitUntil([result] { return result->has_value(); });
+  claiming_ = false;
+  if (adButton) Lumora::ButtonEx::SetInteractable(*adButton, true);
+  if (noButton) Lumora::ButtonEx::SetInteractable(*noButton, true);
+  // A claim that ends after the player has left changes nothing: the total is paid already.
+  if (!**result || left_) co_return;
+
+  claimed_ = true;
+  const Ad::Place* place = Ad::Places::LevelWinClaim();
+  const int m = place ? place->reward : 1;
+  const int before = RaceTotal();
+  PlayInfo::reward.gems *= m;
+  PlayInfo::stats.grabbedGems *= m;
+  PlayInfo::stats.grabGemsEndLevel *= m;
+  StartRoutine(CountUp(before, RaceTotal(), nullptr));
+  SetActive(adButton.Get(), false);
+  SetActive(noButton.Get(), false);
+  SetActive(nextButtonParent.Get(), true);
+  RaceFeedback::Play(Factory::Sounds().videoRewarded);
+}
+
+void State_Win::Back() {
+  if (left_) return;
+  left_ = true;
+  Engine::Log::Info("[State_Win] Back...");
+  SetActive(adButton.Get(), false);
+  SetActive(noButton.Get(), false);
+  SetActive(nextButton.Get(), false);
+  Engine::Log::Info("[State_Win] Disable buttons");
+  paid_ = RaceTotal();
+  Infrastructure::Profile::EarnGems(paid_, "win", "win");
+  Engine::Log::Info("[State_Win] Earn gems");
+  Engine::Log::Info("[State_Win] Invoke onNext");
+  DelayCall(1.5f, [this] {
+    if (onNext) onNext();
+  });
+}
+
+}  // namespace Zel
