@@ -79,6 +79,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+  if (hasCustomProjection_) return customProjection_;
   const float aspect = Aspect();
   if (orthographic) {
     const float h = orthographicSize, w = orthographicSize * aspect;

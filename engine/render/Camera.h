@@ -41,7 +41,16 @@ class Camera : public Component {
   glm::ivec2 PixelSize() const;
   float Aspect() const;
   glm::mat4 ViewMatrix() const;
+  // From the fields, unless a projection was set from outside.
   glm::mat4 ProjectionMatrix() const;
+  // A projection set from outside (view shapes the fields cannot express); reset goes back to
+  // the fields.
+  void SetProjectionMatrix(const glm::mat4& m) {
+    customProjection_ = m;
+    hasCustomProjection_ = true;
+  }
+  void ResetProjectionMatrix() { hasCustomProjection_ = false; }
+  bool HasCustomProjection() const { return hasCustomProjection_; }
   glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
 
   Ray ScreenPointToRay(const glm::vec2& screenPoint) const;
@@ -64,6 +73,8 @@ class Camera : public Component {
 
  private:
   std::shared_ptr<RenderTexture> targetTexture_;
+  glm::mat4 customProjection_{1};
+  bool hasCustomProjection_ = false;
   uint64_t enableSeq_ = 0;
 };
 
