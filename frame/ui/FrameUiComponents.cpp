@@ -9,6 +9,9 @@
 #include "frame/ui/UIProgressBar.h"
 #include "frame/ui/UIScrollOptimizer.h"
 #include "frame/ui/UiShowHide.h"
+#ifdef ZEL_HAS_UI_PARTICLES
+#include "frame/ui/UiJuicyButton.h"
+#endif
 
 namespace Lumora {
 
@@ -22,6 +25,9 @@ void RegisterFrameUiComponents() {
   ComponentRegistry::Register<SimpleAnimation>("SimpleAnimation");
   ComponentRegistry::Register<SequentialAnimation>("SequentialAnimation");
   ComponentRegistry::Register<FitToWidthProjection>("FitToWidthProjection");
+#ifdef ZEL_HAS_UI_PARTICLES
+  ComponentRegistry::Register<UiJuicyButton>("UiJuicyButton");
+#endif
 }
 
 }  // namespace Lumora
