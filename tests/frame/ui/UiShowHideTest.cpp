@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/render/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/GameState.h"
 #include "tests/frame/ui/UiShowHideTestSupport.h"
@@ -251,4 +252,23 @@ TEST(UiShowHideConfigTest, MissingIdsFollowTheLargestInListOrder) {
   EXPECT_EQ(c.configs[1].id, 5);
   EXPECT_EQ(c.configs[2].id, 7);
   EXPECT_EQ(c.configs[3].id, 2);
+}
+
+TEST_F(UiShowHideTest, AnimatorRestsWhileHidingAndResumesWhenShown) {
+  Engine::World::Get().BeginBatch();
+  SceneObject* o = SceneObject::Create("badge");
+  o->AddComponent<Engine::RectTransform>();
+  auto* clips = o->AddComponent<Engine::Animation>();
+  auto* e = o->AddComponent<UiShowHide>();
+  Engine::World::Get().EndBatch();
+  ASSERT_EQ(e->animator.Get(), clips);
+  e->Hide();
+  EXPECT_FALSE(clips->Enabled());  // its clips would fight the transition
+  Run(1.1f);
+  EXPECT_FALSE(clips->Enabled());
+  e->Show();
+  Run(0.5f);
+  EXPECT_FALSE(clips->Enabled());
+  Run(0.6f);
+  EXPECT_TRUE(clips->Enabled());
 }
