@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "frame/DeviceClock.h"
+#include "frame/console/ConsoleAttribute.h"
 
 namespace Lumora {
 
@@ -102,6 +103,9 @@ void MobileNotification::SendNotification(float delaySeconds, const std::string&
                          fireMillis);
   });
 }
+
+ZEL_CONSOLE_COMMAND(MobileNotification::TestNotif, "game", "notif",
+                    "(delayInSeconds) : Test local notification system");
 
 void MobileNotification::TestNotif(float delayInSeconds) {
   if (delayInSeconds >= minDelay) {

@@ -29,7 +29,8 @@ enum class Key {
   Right,
   Up,
   Down,
-  Other
+  Other,
+  BackQuote,  // the developer console's key
 };
 
 // What a source reports once per frame.

@@ -87,6 +87,8 @@ Key SdlInputSource::MapKey(int k) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_BACKQUOTE:
+      return Key::BackQuote;
     default:
       return Key::Other;
   }

@@ -15,6 +15,7 @@
 #include "frame/Core.h"
 #include "frame/OnlineTimer.h"
 #include "frame/StorageEx.h"
+#include "frame/console/ConsoleAttribute.h"
 #include "services/analytics/Analytics.h"
 #include "services/profile/ProfileDatabase.h"
 #include "services/profile/ProfileSteps.h"
@@ -266,6 +267,14 @@ void Profile::Reset() {
 void Profile::Display() {
   Engine::Log::Info(ToJson(2));
 }
+
+ZEL_CONSOLE_COMMAND(Profile::Display, "profile", "display", " : Display all profile data");
+ZEL_CONSOLE_COMMAND(Profile::Reset, "profile", "reset", " : Wipe all data and quit");
+ZEL_CONSOLE_COMMAND(Profile::SetLevel, "profile", "level", "", {"level"});
+ZEL_CONSOLE_COMMAND(+[](int32_t amount) { Profile::EarnGems(amount, "console", "gems"); },
+                    "profile", "gems", "", {"amount"});
+ZEL_CONSOLE_COMMAND(+[](int32_t amount) { Profile::EarnKeys(amount, "console", "keys"); },
+                    "profile", "keys", "", {"amount"});
 
 Engine::Event<>& Profile::OnFirstSession() {
   return S().onFirstSession;

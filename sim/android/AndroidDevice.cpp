@@ -168,6 +168,8 @@ void AndroidDevice::Install(const DeviceSettings& settings) {
   intentClass->StaticField("ACTION_VIEW", [] { return JavaValue(std::string(kActionView)); })
       .StaticField("ACTION_SEND", [] { return JavaValue(std::string(kActionSend)); })
       .StaticField("EXTRA_TEXT", [] { return JavaValue(std::string("android.intent.extra.TEXT")); })
+      .StaticField("EXTRA_TITLE",
+                   [] { return JavaValue(std::string("android.intent.extra.TITLE")); })
       .StaticField("EXTRA_SUBJECT",
                    [] { return JavaValue(std::string("android.intent.extra.SUBJECT")); })
       .Static("createChooser",

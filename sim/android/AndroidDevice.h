@@ -19,7 +19,8 @@ namespace Sim {
 //   "android.os.VibrationEffect" (API 26 and up) static createOneShot(long, int),
 //                                static int DEFAULT_AMPLITUDE
 //   "android.content.Intent"     new(), new(String action), new(String action, Uri); static
-//                                ACTION_VIEW, ACTION_SEND, EXTRA_TEXT, EXTRA_SUBJECT,
+//                                ACTION_VIEW, ACTION_SEND, EXTRA_TEXT, EXTRA_TITLE,
+//                                EXTRA_SUBJECT,
 //                                createChooser(Intent, String); setAction, setData(Uri),
 //                                setType, setPackage, putExtra(String, String), addFlags(int),
 //                                getAction, getDataString, getPackage, getType

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/ui/UiComponents.h"
+#include "frame/console/Console.h"
+#include "frame/console/ConsoleComponents.h"
+#include "tests/frame/FrameTestSupport.h"
+
+// A fresh engine with the console's template at hand and an empty, process-wide log list.
+class ConsoleFixture : public FrameTest::Fixture {
+ protected:
+  void SetUp() override {
+    FrameTest::Fixture::SetUp();
+    Engine::RegisterUiComponents();
+    Lumora::RegisterConsoleComponents();
+    Engine::AssetStore::SetRoot(std::string(ZEL_SOURCE_DIR) + "/assets");
+    Lumora::Console::ResetLog();
+    Lumora::Console::OnDisplayInfo = nullptr;
+  }
+  void TearDown() override {
+    Lumora::Console::SetEnabled(false);
+    Lumora::Console::ResetLog();
+    Engine::AssetStore::SetRoot({});
+    FrameTest::Fixture::TearDown();
+  }
+  // Frames until every waiting message is in the list (one moves every third frame).
+  static void Drain(int maxFrames = 3000) {
+    Engine::EngineLoop::Get().RunUntil([] { return Lumora::Console::PendingCount() == 0; },
+                                       maxFrames);
+    Engine::EngineLoop::Get().RunFrames(3);
+  }
+  static const Lumora::Console::LogText* Entry(const std::string& text) {
+    for (auto& e : Lumora::Console::textList)
+      if (e.text == text) return &e;
+    return nullptr;
+  }
+};
