@@ -75,9 +75,12 @@ void UiResourcePresenterBase::StartParticle(int amount, Engine::Transform* start
 Engine::Routine UiResourcePresenterBase::Emit(int count, Engine::Ref<Engine::SceneObject> start,
                                               bool fromUi) {
   double interval = rateOverTime > 0 ? 1.0 / rateOverTime : 0.0;
+  // Icons are due on a fixed schedule from the first, so frame rounding does not pile up.
+  const double begin = Engine::Time::RealtimeSinceStartup();
   glm::vec3 last(0);
   for (int i = 0; i < count; ++i) {
-    if (i > 0 && interval > 0) co_await Engine::WaitRealSeconds(interval);
+    double wait = begin + i * interval - Engine::Time::RealtimeSinceStartup();
+    if (i > 0 && wait > 0) co_await Engine::WaitRealSeconds(wait);
     if (!resourceParticle) co_return;
     // A start object gone mid-way (a race cleared) still sends the rest from where it was.
     if (start) last = EmissionPoint(start->GetTransform(), fromUi);
