@@ -4,7 +4,7 @@
 #include "frame/UiEx.h"
 #include "game/data/Ad.h"
 #include "game/data/factory/Factory.h"
-#include "game/race/RaceFeedback.h"
+#include "game/flow/result/ResultFeedback.h"
 
 namespace Zel {
 
@@ -20,7 +20,7 @@ Popup_Lose* Popup_Lose::Setup(std::function<void()> callback) {
 }
 
 void Popup_Lose::OnStart() {
-  RaceFeedback::Play(Factory::Sounds().lose);
+  ResultFeedback::Play(Factory::Sounds().lose);
 }
 
 void Popup_Lose::Press() {

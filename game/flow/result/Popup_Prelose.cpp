@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "frame/UiEx.h"
 #include "game/data/factory/Factory.h"
-#include "game/race/RaceFeedback.h"
+#include "game/flow/result/ResultFeedback.h"
 #include "services/config/Config.h"
 
 namespace Zel {
@@ -70,7 +70,7 @@ void Popup_Prelose::OnAdResult(bool completed) {
   }
   timer = std::numeric_limits<float>::max();
   Close(true);
-  RaceFeedback::Play(Factory::Sounds().videoRewarded);
+  ResultFeedback::Play(Factory::Sounds().videoRewarded);
 }
 
 void Popup_Prelose::Close(bool keepmove) {

@@ -14,7 +14,7 @@
 #include "game/data/Config.h"
 #include "game/data/factory/Factory.h"
 #include "game/data/info/PlayInfo.h"
-#include "game/race/RaceFeedback.h"
+#include "game/flow/result/ResultFeedback.h"
 #include "services/analytics/Analytics.h"
 #include "services/profile/Profile.h"
 
@@ -28,6 +28,13 @@ void SetActive(Engine::Component* c, bool active) {
 
 void SetActive(Engine::SceneObject* o, bool active) {
   if (o) o->SetActive(active);
+}
+
+// The claim button is hidden while its caption is written, so its label is looked up among
+// inactive children too.
+void SetCaption(Engine::UI::Button& button, const std::string& text) {
+  if (auto* label = button.GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true))
+    label->text = text;
 }
 
 // A name list with fewer distinct names than rows would never finish drawing.
@@ -83,14 +90,14 @@ Engine::Routine State_Win::Begin() {
 
   const bool first = PlayInfo::stats.rank == 1;
   auto& sounds = Factory::Sounds();
-  RaceFeedback::Play(first ? sounds.win : sounds.lose);
+  ResultFeedback::Play(first ? sounds.win : sounds.lose);
   Infrastructure::Analytics::Level::End("campaign", Infrastructure::Profile::Level() - 1, first);
-  if (first) RaceFeedback::Vibrate(Config::StaticData().vibration.win);
+  if (first) ResultFeedback::Vibrate(Config::StaticData().vibration.win);
   if (title) title->text = first ? "SUCCESS!" : "FAILED!";
 
   if (adButton) {
     const Ad::Place* place = Ad::Places::LevelWinClaim();
-    Lumora::ButtonEx::SetText(*adButton, "CLAIM x" + std::to_string(place ? place->reward : 1));
+    SetCaption(*adButton, "CLAIM x" + std::to_string(place ? place->reward : 1));
     adButton->onClick.Add([self] {
       if (self) self->StartRoutine(self->Claim());
     });
@@ -151,7 +158,7 @@ Engine::Routine State_Win::CountUp(int start, int goal, std::function<void()> co
       rewardGemLabel->text = std::to_string(static_cast<long long>(std::lround(value)));
       rewardGemLabel->GetTransform().SetLocalScale(glm::vec3(random.Float(0.9f, 1.1f)));
     }
-    if (start < goal && random.Int(0, 10) < 2) RaceFeedback::Play(Factory::Sounds().winCounter);
+    if (start < goal && random.Int(0, 10) < 2) ResultFeedback::Play(Factory::Sounds().winCounter);
     co_await Engine::WaitRealSeconds(0.01);
   } while (t < 1);
   finish();
@@ -162,14 +169,17 @@ Engine::Routine State_Win::Claim() {
   claiming_ = true;
   if (adButton) Lumora::ButtonEx::SetInteractable(*adButton, false);
   if (noButton) Lumora::ButtonEx::SetInteractable(*noButton, false);
-  auto result = std::make_shared<std::optional<bool>>();
-  Ad::ShowWinClaim([result](bool completed) { *result = completed; });
-  co_await Engine::WaitUntil([result] { return result->has_value(); });
+  claimResult_.reset();
+  Engine::Ref<State_Win> self = this;
+  Ad::ShowWinClaim([self](bool completed) {
+    if (self) self->claimResult_ = completed;
+  });
+  co_await Engine::WaitUntil([this] { return claimResult_.has_value(); });
   claiming_ = false;
   if (adButton) Lumora::ButtonEx::SetInteractable(*adButton, true);
   if (noButton) Lumora::ButtonEx::SetInteractable(*noButton, true);
   // A claim that ends after the player has left changes nothing: the total is paid already.
-  if (!**result || left_) co_return;
+  if (!*claimResult_ || left_) co_return;
 
   claimed_ = true;
   const Ad::Place* place = Ad::Places::LevelWinClaim();
@@ -182,7 +192,7 @@ Engine::Routine State_Win::Claim() {
   SetActive(adButton.Get(), false);
   SetActive(noButton.Get(), false);
   SetActive(nextButtonParent.Get(), true);
-  RaceFeedback::Play(Factory::Sounds().videoRewarded);
+  ResultFeedback::Play(Factory::Sounds().videoRewarded);
 }
 
 void State_Win::Back() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -52,10 +53,10 @@ class State_Win : public Lumora::GameState {
   Engine::Routine Claim();
   void FillNames();
   void ShowChoice();
-  void OnClaimResult(bool completed);
 
   bool countUpDone_ = false;
   bool claiming_ = false;
+  std::optional<bool> claimResult_;
   bool claimed_ = false;
   bool left_ = false;
   int paid_ = 0;

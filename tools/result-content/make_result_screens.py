@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the race result screens and their popups (1080x1920 reference):
+assets/States/State_Win, Popup_Pause, Popup_Prelose, Popup_Lose, Popup_Rateus and
+Popup_Settings (.prefab.json). Run from anywhere; the output is committed.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+
+DIM = [0.02, 0.03, 0.08, 0.78]
+PANEL = [0.16, 0.2, 0.32, 0.96]
+ROW = [0.22, 0.27, 0.42, 1]
+ROW_YOU = [0.95, 0.7, 0.2, 1]
+GEM = [0.2, 0.9, 1.0, 1]
+GOLD = [1.0, 0.82, 0.25, 1]
+GREEN = [0.3, 0.75, 0.35, 1]
+ORANGE = [1.0, 0.55, 0.2, 1]
+GREY = [0.45, 0.48, 0.55, 1]
+RED = [0.85, 0.3, 0.3, 1]
+WHITE = [1, 1, 1, 1]
+STAR_OFF = [0.3, 0.32, 0.4, 1]
+PLACES = 4
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {
+        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
+        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
+
+
+def centred(size, pos=(0, 0)):
+    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
+
+
+def image(color, raycast=True, **extra):
+    fields = {'color': color}
+    if not raycast:
+        fields['raycastTarget'] = False
+    fields.update(extra)
+    return {'type': 'Image', 'fields': fields}
+
+
+def text(value, size, color=WHITE, alignment=4):
+    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
+                                       'color': color, 'raycastTarget': False}}
+
+
+def node(name, components, children=(), active=True):
+    n = {'name': name, 'components': components}
+    if not active:
+        n['active'] = False
+    if children:
+        n['children'] = list(children)
+    return n
+
+
+def ref(path, component=None):
+    return {'path': path, 'component': component} if component else path
+
+
+def button(name, size, pos, colour, label, label_size=64, extra=()):
+    return node(name, [centred(size, pos), image(colour), {'type': 'Button'}, *extra], [
+        node('Label', [rect((0, 0), (1, 1)), text(label, label_size)]),
+    ])
+
+
+def screen(name, components, children):
+    return {'name': name, 'components': [rect((0, 0), (1, 1)), *components],
+            'children': children}
+
+
+def win_screen():
+    rows = []
+    for i in range(PLACES):
+        y = 330 - i * 150
+        rows.append(node('Row%d' % (i + 1), [centred((860, 130), (0, y)), image(ROW, False)], [
+            node('Place', [rect((0, 0.5), (0, 0.5), (110, 110), (20, 0), (0, 0.5)),
+                           image(GOLD if i == 0 else GREY, False)], [
+                node('Text', [rect((0, 0), (1, 1)), text(str(i + 1), 64)]),
+            ]),
+            node('Name', [rect((0, 0), (1, 1), (-420, 0), (-20, 0)), text('', 56, WHITE, 3)]),
+            node('Prize', [rect((1, 0.5), (1, 0.5), (170, 100), (-100, 0), (1, 0.5)),
+                           text('', 56, GEM, 5)]),
+            node('Gem', [rect((1, 0.5), (1, 0.5), (60, 60), (-25, 0), (1, 0.5)),
+                         image(GEM, False)]),
+        ]))
+
+    celebration = node('Celebration', [centred((1080, 600), (0, -420))], [
+        node('Glow', [centred((700, 700)), image([1, 0.85, 0.3, 0.35], False)]),
+        node('Cup', [centred((260, 300), (0, 40)), image(GOLD, False)]),
+        node('Text', [centred((1000, 140), (0, -200)), text('1st place!', 96, GOLD)]),
+    ], active=False)
+
+    reward = node('Reward', [rect((0, 0), (1, 0.45))], [
+        node('Gems', [centred((560, 170), (0, 260)), image(PANEL, False)], [
+            node('Icon', [rect((0, 0.5), (0, 0.5), (110, 110), (30, 0), (0, 0.5)),
+                          image(GEM, False)]),
+            node('Value', [rect((0, 0), (1, 1), (-170, 0), (70, 0)), text('0', 110, WHITE, 3)], [
+                node('FlyFrom', [centred((10, 10))]),
+            ]),
+        ]),
+        node('Added', [centred((400, 110), (0, 110)), text('', 80, GEM)], active=False),
+        button('AdButton', (640, 190), (0, -60), GREEN, 'CLAIM x5', 76),
+        button('NoButton', (420, 120), (0, -250), GREY, 'no, thanks', 52),
+        node('Next', [rect((0, 0), (1, 1))], [
+            button('NextButton', (560, 190), (0, -150), ORANGE, 'NEXT', 80),
+        ], active=False),
+    ], active=False)
+
+    names = [ref('Places/Row%d/Name' % (i + 1), 'Text') for i in range(PLACES)]
+    prizes = [ref('Places/Row%d/Prize' % (i + 1), 'Text') for i in range(PLACES)]
+    return screen('State_Win', [image([0.08, 0.1, 0.18, 0.94]), {'type': 'State_Win', 'fields': {
+        'title': ref('Title', 'Text'),
+        'adButton': ref('Reward/AdButton', 'Button'),
+        'noButton': ref('Reward/NoButton', 'Button'),
+        'nextButtonParent': ref('Reward/Next'),
+        'nextButton': ref('Reward/Next/NextButton', 'Button'),
+        'rewardGemLabel': ref('Reward/Gems/Value', 'Text'),
+        'rewardAddetiveGemLabel': ref('Reward/Added', 'Text'),
+        'names': names, 'prizes': prizes,
+        'phase_1': ref('Celebration'), 'phase_2': ref('Reward')}}], [
+        node('Title', [rect((0, 1), (1, 1), (0, 200), (0, -140), (0.5, 1)), text('', 130, GOLD)]),
+        node('Places', [rect((0, 0.45), (1, 0.9))], rows),
+        celebration,
+        reward,
+    ])
+
+
+def pause_popup():
+    return screen('Popup_Pause', [image(DIM), {'type': 'Popup_Pause', 'fields': {
+        'homeButton': ref('Panel/Home', 'Button'),
+        'resumeButton': ref('Panel/Resume', 'Button')}}], [
+        node('Panel', [centred((820, 760)), image(PANEL, False)], [
+            node('Title', [centred((700, 140), (0, 250)), text('PAUSED', 110)]),
+            button('Resume', (560, 180), (0, 30), GREEN, 'RESUME', 76),
+            button('Home', (560, 150), (0, -200), GREY, 'HOME', 64),
+        ]),
+    ])
+
+
+def prelose_popup():
+    return screen('Popup_Prelose', [image(DIM), {'type': 'Popup_Prelose', 'fields': {
+        'progress': ref('Panel/Bar/Fill', 'Image'),
+        'adButton': ref('Panel/AdButton', 'Button'),
+        'nothankButton': ref('Panel/NoThanks', 'Button')}}], [
+        node('Panel', [centred((860, 900)), image(PANEL, False)], [
+            node('Title', [centred((780, 140), (0, 330)), text('KEEP GOING?', 100)]),
+            node('Hint', [centred((780, 90), (0, 220)), text('Watch a video to race on', 48)]),
+            node('Bar', [centred((700, 56), (0, 100)), image([0, 0, 0, 0.55], False)], [
+                node('Fill', [rect((0, 0), (1, 1), (-10, -10)),
+                              image(ORANGE, False, type=3, fillMethod=0, fillAmount=1)]),
+            ]),
+            button('AdButton', (620, 190), (0, -90), GREEN, 'CONTINUE', 76),
+            button('NoThanks', (420, 120), (0, -300), GREY, 'no, thanks', 52),
+        ]),
+    ])
+
+
+def lose_popup():
+    return screen('Popup_Lose', [image(DIM), {'type': 'Popup_Lose', 'fields': {
+        'button': ref('Panel/Button', 'Button')}}], [
+        node('Panel', [centred((820, 640)), image(PANEL, False)], [
+            node('Title', [centred((740, 160), (0, 170)), text('YOU LOST', 110, RED)]),
+            button('Button', (520, 180), (0, -140), ORANGE, 'OK', 80),
+        ]),
+    ])
+
+
+def rateus_popup():
+    stars = []
+    for i in range(5):
+        x = (i - 2) * 150
+        stars.append(node('Star%d' % (i + 1), [
+            centred((130, 130), (x, 0)), image(STAR_OFF), {'type': 'Button'},
+            {'type': 'RateStar', 'fields': {'value': i + 1}}], [
+            node('On', [rect((0, 0), (1, 1), (-16, -16)), image(GOLD, False)], active=False),
+        ]))
+    return screen('Popup_Rateus', [image(DIM), {'type': 'Popup_Rateus', 'fields': {
+        'stars': [ref('Panel/Stars/Star%d/On' % (i + 1)) for i in range(5)],
+        'closeButton': ref('Panel/Close', 'Button'),
+        'sendButton': ref('Panel/Send', 'Button')}}], [
+        node('Panel', [centred((900, 900)), image(PANEL, False)], [
+            node('Title', [centred((820, 140), (0, 320)), text('ENJOYING THE GAME?', 76)]),
+            node('Hint', [centred((820, 90), (0, 220)), text('Tap a star to rate us', 48)]),
+            node('Stars', [centred((760, 150), (0, 60))], stars),
+            button('Send', (520, 170), (0, -150), GREEN, 'SEND', 76),
+            button('Close', (420, 120), (0, -330), GREY, 'NOT NOW', 52),
+        ]),
+    ])
+
+
+def toggle_row(name, label, y):
+    path = 'Panel/' + name
+    return node(name, [centred((760, 150), (0, y)), image(ROW, False)], [
+        node('Label', [rect((0, 0), (1, 1), (-260, 0), (-110, 0)), text(label, 64, WHITE, 3)]),
+        node('Switch', [rect((1, 0.5), (1, 0.5), (200, 100), (-30, 0), (1, 0.5)),
+                        image(GREY),
+                        {'type': 'Toggle', 'fields': {
+                            'graphic': ref(path + '/Switch/On', 'Image')}}], [
+            node('On', [rect((0, 0), (1, 1), (-12, -12)), image(GREEN, False)], [
+                node('Knob', [rect((1, 0.5), (1, 0.5), (76, 76), (-6, 0), (1, 0.5)),
+                              image(WHITE, False)]),
+            ]),
+        ]),
+    ])
+
+
+def settings_popup():
+    return screen('Popup_Settings', [image(DIM), {'type': 'Popup_Settings', 'fields': {
+        'musicToggle': ref('Panel/Music/Switch', 'Toggle'),
+        'soundToggle': ref('Panel/Sound/Switch', 'Toggle'),
+        'vibraToggle': ref('Panel/Vibration/Switch', 'Toggle'),
+        'InstagramButton': ref('Panel/Instagram', 'Button')}}], [
+        node('Panel', [centred((880, 1100)), image(PANEL, False)], [
+            node('Title', [centred((800, 140), (0, 420)), text('SETTINGS', 100)]),
+            toggle_row('Music', 'Music', 230),
+            toggle_row('Sound', 'Sound', 60),
+            toggle_row('Vibration', 'Vibration', -110),
+            button('Instagram', (560, 140), (0, -290), [0.75, 0.3, 0.6, 1], 'FOLLOW US', 60),
+            button('Close', (420, 120), (0, -450), GREY, 'CLOSE', 56,
+                   extra=({'type': 'UiBackButton'},)),
+        ]),
+    ])
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    with open(path, 'w') as f:
+        json.dump(data, f, indent=1)
+        f.write('\n')
+
+
+def main():
+    for layout in (win_screen(), pause_popup(), prelose_popup(), lose_popup(), rateus_popup(),
+                   settings_popup()):
+        write('States/%s.prefab.json' % layout['name'], layout)
+
+
+if __name__ == '__main__':
+    main()
