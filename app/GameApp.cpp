@@ -24,7 +24,12 @@
 #include "frame/AppBoot.h"
 #include "frame/FrameComponents.h"
 #include "frame/Vibration.h"
+#include "frame/ui/FrameUiComponents.h"
 #include "game/data/DataStartup.h"
+#include "game/flow/FlowComponents.h"
+#include "game/flow/ScreenPilot.h"
+#include "game/flow/result/ResultComponents.h"
+#include "game/meta/MetaComponents.h"
 #include "game/race/RaceComponents.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/RaceLauncher.h"
@@ -72,10 +77,15 @@ void GameApp::Install() {
   Engine::RegisterUiComponents();
   Engine::RegisterAudioComponents();
   Lumora::RegisterFrameComponents();
+  // The main screen is built from the UI kit's transitions and bar.
+  Lumora::RegisterFrameUiComponents();
   Infrastructure::RegisterServicesComponents();
   Platform::RegisterPlatformComponents();
   Zel::RegisterRaceComponents();
   Zel::RegisterPieceComponents();
+  Zel::RegisterMetaComponents();
+  Zel::RegisterFlowComponents();
+  Zel::RegisterResultComponents();
   // The race's feedback vibrates through the device services.
   Zel::RaceFeedback::vibrationHandler = [](int ms) { Lumora::Vibration::Vibrate(ms); };
 
@@ -100,14 +110,18 @@ bool GameApp::Boot() {
     Zel::RaceLauncher::Run(o);
     return true;
   }
-  if (o.races > 0) {
-    // Until the campaign screens exist, N races are N levels in a row from --race (or 1).
+  if (o.raceLevel > 0) {
+    // --race LEVEL --races N: N levels in a row from LEVEL, without the campaign screens.
     Zel::RaceLauncher::RegisterComponents();
     Zel::RaceLauncher::EnsureRuntime();
-    RunRaces(o.raceLevel > 0 ? o.raceLevel : 1, o.races);
+    RunRaces(o.raceLevel, o.races);
     return true;
   }
-  return Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene);
+  if (!Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene)) return false;
+  // Campaign races through the screens: the pilot presses them with --autoplay, and with
+  // --races N it reports each race and quits after the last.
+  if (o.autoplay || o.races > 0) Zel::ScreenPilot::Install(o.races, o.autoplay);
+  return true;
 }
 
 void GameApp::RunRaces(int level, int remaining) {
@@ -128,7 +142,7 @@ bool GameApp::LimitReached() const {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
   if (o.frames >= 0 && Engine::Time::FrameCount() >= o.frames) return true;
   if (o.seconds >= 0 && Engine::Time::UnscaledTime() >= o.seconds) return true;
-  if (o.races > 1 &&
+  if (o.races > 0 &&
       Engine::Time::TimeSinceStart() > Zel::RaceLauncher::kMaxRaceSeconds * o.races) {
     // A race that never finishes must not hang a headless run.
     std::fprintf(stderr, "zel: the races did not finish in time\n");

@@ -25,6 +25,8 @@ void RegisterServicesStartupHooks() {
 
 void RegisterServicesComponents() {
   Engine::ComponentRegistry::Register<ProfileKeeper>("ProfileKeeper");
+  // The boot scene carries the loader itself.
+  Engine::ComponentRegistry::Register<Loader>("Loader");
 }
 
 }  // namespace Infrastructure

@@ -36,10 +36,12 @@
 namespace Zel {
 
 std::string RaceLauncher::Result::ToJson() const {
-  return fmt::format(
+  std::string line = fmt::format(
       "{{\"level\":{},\"rank\":{},\"grabbedGems\":{},\"grabGemsEndLevel\":{},\"jackpot\":{},"
-      "\"raceSeconds\":{:.2f},\"seed\":{}}}",
+      "\"raceSeconds\":{:.2f},\"seed\":{}",
       level, rank, grabbedGems, grabGemsEndLevel, jackpot ? "true" : "false", raceSeconds, seed);
+  if (withProfile) line += fmt::format(",\"paid\":{},\"gems\":{},\"keys\":{}", paid, gems, keys);
+  return line + "}";
 }
 
 void RaceLauncher::RegisterComponents() {

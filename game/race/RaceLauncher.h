@@ -22,6 +22,12 @@ class RaceLauncher {
     bool jackpot = false;
     double raceSeconds = 0;
     uint64_t seed = 0;
+    // Campaign races through the screens also report what the win screen paid and the
+    // profile's balances after it.
+    bool withProfile = false;
+    int paid = 0;
+    int gems = 0;
+    int keys = 0;
     std::string ToJson() const;
   };
 

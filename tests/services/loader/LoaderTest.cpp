@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -144,6 +145,8 @@ TEST_F(LoaderTest, UnknownDownloadNameGivesNone) {
 TEST_F(LoaderTest, AppBootLoadsTheBootSceneAndRunsTheSequence) {
   Engine::RegisterUiComponents();
   Lumora::RegisterFrameComponents();
+  // The boot scene carries the loader.
+  Engine::ComponentRegistry::Register<Loader>("Loader");
   Lumora::RegisterFrameStartupHooks();
   Loader::RegisterStartupHooks();
   Lumora::GameManager::ResetAll();

@@ -1,0 +1,134 @@
+#include "game/flow/ScreenPilot.h"
+
+#include <cstdio>
+
+#include "engine/core/EngineLoop.h"
+#include "engine/core/RunOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/GameManager.h"
+#include "game/data/Profile.h"
+#include "game/data/info/PlayInfo.h"
+#include "game/flow/State_Main.h"
+#include "game/flow/result/State_Win.h"
+#include "game/race/AutoPilot.h"
+#include "game/race/Playground.h"
+#include "platform/scenes/Popup_SceneLoading.h"
+
+namespace Zel {
+
+namespace {
+// A second press on the same screen only after this long (the first one may have landed on a
+// screen still sliding in).
+constexpr double kRetrySeconds = 3;
+// A popup nobody answers is closed with the back key after this long.
+constexpr double kPopupPatience = 1;
+}  // namespace
+
+ScreenPilot* ScreenPilot::Install(int races, bool press) {
+  Engine::SceneObject* o = Engine::SceneObject::Create("ScreenPilot");
+  o->SetHidden(true);
+  o->SetKeepAcrossLoads(true);
+  auto* pilot = o->AddComponent<ScreenPilot>();
+  pilot->races = races;
+  pilot->press = press;
+  return pilot;
+}
+
+void ScreenPilot::OnCreate() {
+  openedId_ = Lumora::GameManager::OnOpenState.Add(
+      [self = Engine::Ref<ScreenPilot>(this)](Lumora::GameState* screen) {
+        if (self) self->OnOpened(screen);
+      });
+}
+
+void ScreenPilot::OnDestroy() {
+  Lumora::GameManager::OnOpenState.Remove(openedId_);
+}
+
+void ScreenPilot::OnOpened(Lumora::GameState* screen) {
+  if (auto* playing = dynamic_cast<State_Playing*>(screen)) {
+    playing_ = playing;
+    if (press) {
+      glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
+      AutoPilot::Attach(Playground::player.Get(), centre);
+    }
+    return;
+  }
+  if (dynamic_cast<State_Win*>(screen)) {
+    // The play information still describes the race just finished.
+    Engine::Input::SetSource(finger_);
+    result_ = {};
+    result_.level = PlayInfo::level.index;
+    result_.rank = PlayInfo::stats.rank;
+    result_.grabbedGems = PlayInfo::stats.grabbedGems;
+    result_.grabGemsEndLevel = PlayInfo::stats.grabGemsEndLevel;
+    result_.jackpot = Playground::jackPot;
+    if (playing_) result_.raceSeconds = Engine::Time::TimeSinceStart() - playing_->startedAt;
+    result_.seed = Engine::RunOptions::Current().seed;
+    result_.withProfile = true;
+    gemsBefore_ = Profile::Gems();
+    pending_ = true;
+    return;
+  }
+  if (dynamic_cast<State_Main*>(screen) && pending_) Report();
+}
+
+void ScreenPilot::Report() {
+  pending_ = false;
+  result_.gems = Profile::Gems();
+  result_.keys = Profile::Keys();
+  result_.paid = result_.gems - gemsBefore_;
+  std::printf("%s\n", result_.ToJson().c_str());
+  std::fflush(stdout);
+  ++finished;
+  if (races > 0 && finished >= races) Engine::EngineLoop::Get().Quit();
+}
+
+void ScreenPilot::OnFrame() {
+  if (!press) return;
+  const double now = Engine::Time::UnscaledTime();
+  Lumora::GameState* popup = Lumora::GameManager::CurrentPopup();
+  if (popup) {
+    if (dynamic_cast<Popup_SceneLoading*>(popup)) return;
+    if (popup_.Get() != popup) {
+      popup_ = popup;
+      popupSince_ = now;
+    } else if (now - popupSince_ > kPopupPatience) {
+      Engine::Input::SetSource(finger_);
+      finger_->Back();
+      popupSince_ = now;
+    }
+    return;
+  }
+  Lumora::GameState* state = Lumora::GameManager::CurrentState.Get();
+  if (!state || (tapped_.Get() == state && now - tappedAt_ < kRetrySeconds)) return;
+  if (auto* main = dynamic_cast<State_Main*>(state)) {
+    if (main->StartLive() && main->startButton) {
+      Tap(main->startButton.Get());
+      tapped_ = state;
+      tappedAt_ = now;
+    }
+    return;
+  }
+  if (auto* win = dynamic_cast<State_Win*>(state)) {
+    Engine::UI::Button* no = win->noButton.Get();
+    if (!win->Left() && no && no->GetSceneObject()->ActiveInHierarchy() && no->IsInteractable()) {
+      Tap(no);
+      tapped_ = state;
+      tappedAt_ = now;
+    }
+  }
+}
+
+void ScreenPilot::Tap(Engine::Component* control) {
+  auto* rect = Engine::RectTransform::Of(control->GetSceneObject());
+  if (!rect) return;
+  auto corners = rect->GetWorldCorners();
+  glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+  Engine::Input::SetSource(finger_);
+  finger_->Tap(centre);
+}
+
+}  // namespace Zel

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Writes the main screen's layout, assets/States/State_Main.prefab.json (1080x1920 reference).
+
+The race track stands ready behind this screen, so the middle stays open: a top bar with the
+level and the currencies, the way to the next land under it, the land and shop buttons with
+their lock badges at the bottom, the settings and social buttons at the sides, and one big
+start area with its hints. Run from anywhere; the output is committed.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+
+PANEL = [0.16, 0.2, 0.32, 0.92]
+GEM = [0.2, 0.9, 1.0, 1]
+KEY = [0.95, 0.8, 0.25, 1]
+GREEN = [0.3, 0.75, 0.35, 1]
+ORANGE = [1.0, 0.55, 0.2, 1]
+BADGE = [0.1, 0.1, 0.14, 0.92]
+WHITE = [1, 1, 1, 1]
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {
+        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
+        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
+
+
+def image(color, raycast=True, **extra):
+    fields = {'color': color}
+    if not raycast:
+        fields['raycastTarget'] = False
+    fields.update(extra)
+    return {'type': 'Image', 'fields': fields}
+
+
+def text(value, size, color=WHITE, alignment=4):
+    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
+                                       'color': color, 'raycastTarget': False}}
+
+
+def node(name, components, children=(), active=True):
+    n = {'name': name, 'components': components}
+    if not active:
+        n['active'] = False
+    if children:
+        n['children'] = list(children)
+    return n
+
+
+def view(kind, **refs):
+    fields = {'type': kind}
+    for field, ref in refs.items():
+        fields[field] = ref
+    return {'type': 'UiPlayModelView', 'fields': fields}
+
+
+def show_hide(show, hide):
+    """Slides or pops in when the screen shows, out when it closes (preset ids of the UI kit)."""
+    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
+
+
+# Preset ids of Configs/UiShowHideConfig.
+FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, POP_OUT = 1, 2, 3, 4, 5, 8
+
+
+def ref(path, component=None):
+    return {'path': path, 'component': component} if component else path
+
+
+def counter(name, side, colour, kind):
+    """A pill with an icon and a smoothly counting value."""
+    anchor = (0, 0.5) if side == 'left' else (1, 0.5)
+    pos = (40, -10) if side == 'left' else (-40, -10)
+    path = 'TopBar/' + name
+    return node(name, [rect(anchor, anchor, (300, 96), pos, anchor), image(PANEL, False)], [
+        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)),
+                      image(colour, False)]),
+        node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5),
+                       view(kind, label=ref(path + '/Value', 'Text'))]),
+    ])
+
+
+def page_button(name, label, page, x, colour, lock_text):
+    path = 'BottomBar/' + name
+    return node(name, [rect((0.5, 0.5), (0.5, 0.5), (300, 190), (x, 0)), image(colour),
+                       {'type': 'Button'},
+                       {'type': 'UiButtonOpen', 'fields': {'page': page,
+                                                           'button': ref(path, 'Button')}},
+                       {'type': 'UiButtonSound'}, {'type': 'UiViewOnLevel'}], [
+        node('Label', [rect((0, 0), (1, 1), (0, -60), (0, -20)), text(label, 56)]),
+        node('Lock', [rect((1, 1), (1, 1), (190, 64), (20, 20), (1, 1)), image(BADGE, False)], [
+            node('Text', [rect((0, 0), (1, 1)), text(lock_text, 34, KEY)]),
+        ]),
+    ])
+
+
+def main_screen():
+    start = node('Start', [rect((0, 0.16), (1, 0.8)), image([1, 1, 1, 0]),
+                           {'type': 'EventTrigger'}], [
+        node('NormalTutorial', [rect((0.5, 0.5), (0.5, 0.5), (760, 200), (0, -380))], [
+            node('Finger', [rect((0.5, 1), (0.5, 1), (110, 110), (0, 0), (0.5, 1)),
+                            image([1, 1, 1, 0.85], False)]),
+            node('Hint', [rect((0, 0), (1, 0), (0, 80), (0, 0), (0.5, 0)),
+                          text('HOLD TO RUN', 64)]),
+        ]),
+        node('LandTutorial', [rect((0.5, 0), (0.5, 0), (620, 220), (-300, 20), (0.5, 0))], [
+            node('Hint', [rect((0, 1), (1, 1), (0, 90), (0, 0), (0.5, 1)),
+                          text('A new land is open!', 52, KEY)]),
+            node('Arrow', [rect((0.5, 0), (0.5, 0), (60, 110), (0, 0), (0.5, 0)),
+                           image(KEY, False)]),
+        ], active=False),
+    ])
+
+    top = node('TopBar', [rect((0, 1), (1, 1), (0, 190), (0, 0), (0.5, 1)),
+                          image([0, 0, 0, 0.3], False), show_hide(FROM_TOP, FROM_BOTTOM)], [
+        counter('Gems', 'left', GEM, 0),
+        counter('Keys', 'right', KEY, 1),
+        node('Level', [rect((0.5, 0.5), (0.5, 0.5), (360, 100), (0, -10)),
+                       text('level 1', 64),
+                       view(2, label=ref('TopBar/Level', 'Text'))]),
+    ])
+
+    land = node('LandProgress', [rect((0.5, 1), (0.5, 1), (720, 150), (0, -215), (0.5, 1)),
+                                 image(PANEL, False), {'type': 'UiViewOnLevel'},
+                                 show_hide(POP, POP_OUT),
+                                 view(4, label=ref('LandProgress/Bar/Percent', 'Text'),
+                                      mainPanel=ref('LandProgress'),
+                                      progressBar=ref('LandProgress/Bar/Fill', 'UIProgressBar'))], [
+        node('NextLand', [rect((0, 0.5), (0, 0.5), (120, 120), (15, 0), (0, 0.5)),
+                          image([0.45, 0.75, 0.35, 1], False),
+                          view(9, image=ref('LandProgress/NextLand', 'Image'))]),
+        node('Title', [rect((0, 1), (1, 1), (-170, 60), (70, -8), (0.5, 1)),
+                       text('Next land', 38, WHITE, 3)]),
+        node('Required', [rect((1, 1), (1, 1), (240, 60), (-20, -8), (1, 1)),
+                          text('', 38, KEY, 5),
+                          view(8, label=ref('LandProgress/Required', 'Text'))]),
+        node('Bar', [rect((0, 0), (1, 0), (-180, 40), (70, 28), (0.5, 0)),
+                     image([0, 0, 0, 0.55], False)], [
+            node('Fill', [rect((0, 0), (0, 1), (520, -8), (4, 0), (0, 0.5)),
+                          image(KEY, False), {'type': 'UIProgressBar'}]),
+            node('Percent', [rect((0, 0), (1, 1)), text('', 30)]),
+        ]),
+    ])
+
+    settings = node('Settings', [rect((1, 1), (1, 1), (120, 120), (-40, -215), (1, 1)),
+                                 image(PANEL), {'type': 'Button'},
+                                 {'type': 'UiButtonOpen', 'fields': {
+                                     'page': 0, 'button': ref('Settings', 'Button')}},
+                                 {'type': 'UiButtonSound'}, show_hide(FROM_RIGHT, FROM_LEFT)], [
+        node('Gear', [rect((0.5, 0.5), (0.5, 0.5), (64, 64)), image(WHITE, False)]),
+    ])
+
+    insta = node('Insta', [rect((0, 0.5), (0, 0.5), (150, 150), (30, 260), (0, 0.5)),
+                           image([0.85, 0.3, 0.6, 1]), {'type': 'Button'},
+                           {'type': 'UiButtonSound'}, show_hide(FROM_LEFT, FROM_RIGHT)], [
+        node('Label', [rect((0, 0), (1, 1), (0, -70), (0, 20)), text('FOLLOW', 30)]),
+        node('Gift', [rect((0, 0), (1, 0), (0, 50), (0, 10), (0.5, 0)), text('+300', 34, GEM)]),
+    ])
+
+    bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 0), (0.5, 0)),
+                                image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
+        page_button('LandButton', 'LAND', 1, -250, GREEN, 'Level 15'),
+        page_button('ShopButton', 'SHOP', 3, 250, ORANGE, 'Level 5'),
+    ])
+
+    return {
+        'name': 'State_Main',
+        'components': [rect((0, 0), (1, 1)), {'type': 'State_Main', 'fields': {
+            'startButton': ref('Start', 'EventTrigger'),
+            'landLockText': ref('BottomBar/LandButton/Lock/Text', 'Text'),
+            'shopLockText': ref('BottomBar/ShopButton/Lock/Text', 'Text'),
+            'landTutorial': ['Start/LandTutorial'],
+            'normalTutorial': 'Start/NormalTutorial',
+            'instaButton': ref('Insta', 'Button')}}],
+        # Drawn in order: the start area first, so every button above it takes its own presses.
+        'children': [start, top, land, settings, insta, bottom],
+    }
+
+
+def main():
+    path = os.path.join(ROOT, 'States', 'State_Main.prefab.json')
+    with open(path, 'w') as f:
+        json.dump(main_screen(), f, indent=1)
+        f.write('\n')
+
+
+if __name__ == '__main__':
+    main()
