@@ -167,7 +167,12 @@ void Console::OnCreate() {
   }
   if (savelogButton) savelogButton->onClick.Add([] { SaveLog(); });
   if (clearButton) clearButton->onClick.Add([] { ClearList(); });
-  if (userInput) userInput->onEndEdit.Add([](const std::string& text) { RunCommand(text); });
+  // Editing also ends when the field loses focus, as when the run button is pressed: only Enter
+  // runs the line here, or the button's press would run it twice.
+  if (userInput)
+    userInput->onEndEdit.Add([](const std::string& text) {
+      if (Engine::Input::GetKeyDown(Engine::Key::Enter)) RunCommand(text);
+    });
   if (runButton)
     runButton->onClick.Add([self = Engine::Ref<Console>(this)] {
       if (self && self->userInput) RunCommand(self->userInput->text);

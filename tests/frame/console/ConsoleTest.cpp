@@ -304,9 +304,15 @@ TEST_F(ConsoleTest, TheDevKeyShowsAndHidesTheWindowAndTypedLinesRun) {
   Engine::EngineLoop::Get().RunFrames(2);
   EXPECT_TRUE(c->Shown());
 
-  c->userInput->SetText("test ping");
+  // Enter in the field runs the line; leaving the field for the run button runs it once.
+  c->userInput->ActivateInputField();
+  script->Type("test ping").Hold(1).PressKey(Engine::Key::Enter);
+  Engine::EngineLoop::Get().RunFrames(5);
+  EXPECT_EQ(c->userInput->text, "test ping");
+  EXPECT_EQ(seen.pings, 1);
+  c->userInput->ActivateInputField();
+  c->userInput->DeactivateInputField();
   c->runButton->onClick.Invoke();
-  c->userInput->onEndEdit.Invoke("test ping");
   EXPECT_EQ(seen.pings, 2);
   Engine::EngineLoop::Get().RemoveSubsystem(&input);
   Engine::Input::Reset();
