@@ -2,6 +2,8 @@
 
 #include "game/data/factory/Factory.h"
 #include "game/data/info/PlayInfo.h"
+#include "game/meta/presenters/UiResourceParticleManager.h"
+#include "game/meta/presenters/UiResourcePresenter.h"
 #include "game/race/Playground.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/RunnerContact.h"
@@ -21,6 +23,7 @@ void GemBase::OnTriggerEnter(Engine::Collider* other) {
   if (runner == Playground::player.Get()) {
     ++PlayInfo::stats.grabbedGems;
     RaceFeedback::Play(Factory::Sounds().gem);
+    UiGemsPresenter::Add(&GetTransform(), 1);
   }
 }
 
@@ -35,6 +38,8 @@ void KeyBase::OnStart() {
 Engine::Routine KeyBase::Collect() {
   co_await Engine::WaitSeconds(lifeTime);
   ++PlayInfo::stats.grabbedKeys;
+  // The icon leaves from the key's model, before the model goes away.
+  UiResourceParticleManager::AddKey(1, visual ? &visual->GetTransform() : &GetTransform());
   RaceFeedback::Play(Factory::Sounds().key);
   if (visual) visual->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include "game/race/RaceComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/meta/presenters/PresenterComponents.h"
 #include "game/race/AutoPilot.h"
 #include "game/race/Hero.h"
 #include "game/race/JointAnchorReseter.h"
@@ -47,6 +48,8 @@ void RegisterRaceComponents() {
   ComponentRegistry::Register<State_Playing>("State_Playing");
   ComponentRegistry::Register<Popup_SceneLoading>("Popup_SceneLoading");
   ComponentRegistry::Register<AutoPilot>("AutoPilot");
+  // The playing screen's gem counter and its particle layer.
+  RegisterPresenterComponents();
 }
 
 }  // namespace Zel

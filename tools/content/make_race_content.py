@@ -697,6 +697,42 @@ def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
                                                 'anchoredPosition': list(pos)}}
 
 
+def curve(*points):
+    # Keys of (time, value[, in/out slope]).
+    return {'keys': [{'time': p[0], 'value': p[1], 'inTangent': p[2] if len(p) > 2 else 0,
+                      'outTangent': p[2] if len(p) > 2 else 0} for p in points]}
+
+
+def gem_counter():
+    # The race's gem counter: gems taken fly in from the track and count up here.
+    return {'name': 'Gems', 'components': [
+        rect((0, 1), (0, 1), (220, 84), (24, -24), (0, 1)),
+        {'type': 'UiGemsPresenter', 'fields': {
+            'resourceParticle': {'path': './Particles', 'component': 'UiSimpleParticle'},
+            'text': {'path': './Count', 'component': 'Text'},
+            'image': {'path': './Icon', 'component': 'Image'},
+            'resourceStopSound': 'Sounds/Race/WinCounter',
+            'source': 2}}],
+        'children': [
+            {'name': 'Icon', 'components': [
+                rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Icons/Gem',
+                                             'raycastTarget': False}}]},
+            {'name': 'Count', 'components': [
+                rect((0, 0), (1, 1), (-84, 0), (42, 0)),
+                {'type': 'Text', 'fields': {'text': '0', 'fontSize': 44, 'alignment': 3,
+                                            'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
+            {'name': 'Particles', 'components': [
+                rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)),
+                {'type': 'UiSimpleParticle', 'fields': {
+                    'sprite': 'Sprites/Icons/Gem', 'spriteSize': [26, 26],
+                    'startLife': [0.55, 0.75], 'startSize': [0.9, 1.1],
+                    'sizeOverLife': curve((0, 0.6, 3), (0.3, 1.3), (1, 0.8, -1)),
+                    'velocityOverLife': curve((0, 0, 0), (1, 1, 2.2)),
+                    'noiseOverLife': curve((0, 0), (0.5, 0.6), (1, 0)),
+                    'raycastTarget': False}}]}]}
+
+
 def layouts():
     write('States/State_Playing.prefab.json', {
         'name': 'State_Playing',
@@ -708,6 +744,7 @@ def layouts():
             {'name': 'Touch', 'components': [rect((0, 0), (1, 1)),
                                              {'type': 'Image', 'fields': {'color': [1, 1, 1, 0]}},
                                              {'type': 'PlayerController'}]},
+            gem_counter(),
             {'name': 'Pause', 'components': [rect((1, 1), (1, 1), (84, 84), (-24, -24), (1, 1)),
                                              {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
                                              {'type': 'Button'}],
