@@ -177,6 +177,10 @@ void Console::OnCreate() {
     runButton->onClick.Add([self = Engine::Ref<Console>(this)] {
       if (self && self->userInput) RunCommand(self->userInput->text);
     });
+  if (toggleButton)
+    toggleButton->onClick.Add([self = Engine::Ref<Console>(this)] {
+      if (self) self->SetShown(!self->Shown());
+    });
   // Entries kept from an earlier console get their lines again.
   for (auto& e : textList) e.visual = nullptr;
 }

@@ -60,10 +60,12 @@ class Console : public Base {
   Engine::Ref<Engine::UI::Text> fpsLabel;
   Engine::Ref<Engine::UI::ScrollRect> scrollbox;
   Engine::Ref<Engine::UI::InputField> userInput;
-  // The visible part, shown and hidden by the dev key (backquote) while the console runs.
+  // The visible part, shown and hidden by the dev key (backquote) or the toggle button (a small
+  // tab outside it, for touch screens) while the console runs.
   Engine::Ref<Engine::SceneObject> window;
+  Engine::Ref<Engine::UI::Button> toggleButton;
   ZEL_FIELDS(Base, clearButton, savelogButton, runButton, infoLabel, systemInfo, fpsLabel,
-             scrollbox, userInput, window)
+             scrollbox, userInput, window, toggleButton)
 
   // Lets the services rewrite the information text.
   static std::function<std::string(const std::string&)> OnDisplayInfo;

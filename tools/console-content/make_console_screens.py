@@ -88,7 +88,8 @@ def console():
             'systemInfo': {'path': 'Window/Info/Memory', 'component': 'Text'},
             'fpsLabel': {'path': 'Window/Info/Fps', 'component': 'Text'},
             'scrollbox': {'path': 'Window/Log', 'component': 'ScrollRect'},
-            'userInput': {'path': 'Window/Commands/Input', 'component': 'InputField'}}}],
+            'userInput': {'path': 'Window/Commands/Input', 'component': 'InputField'},
+            'toggleButton': {'path': 'Toggle', 'component': 'Button'}}}],
         [node('Window', [rect((0, 0), (1, 1)), image([0, 0, 0, 0.82])], [
             node('Info', [rect((0, 1), (1, 1), (0, top), (0, 0), (0.5, 1)),
                           image([0.12, 0.14, 0.2, 0.95])], [
@@ -124,7 +125,10 @@ def console():
                 button('Save', rect((1, 0.5), (1, 0.5), (150, 90), (-170 - 95, 0)),
                        [0.25, 0.45, 0.8, 1], 'Share', 32),
                 button('Clear', rect((1, 0.5), (1, 0.5), (150, 90), (-95, 0)),
-                       [0.75, 0.3, 0.3, 1], 'Clear', 32)])])]))
+                       [0.75, 0.3, 0.3, 1], 'Clear', 32)])]),
+         # Outside the window so that it stays when the window hides: touch screens have no key.
+         button('Toggle', rect((1, 0.5), (1, 0.5), (84, 84), (-6, 0), (1, 0.5)),
+                [0.12, 0.14, 0.2, 0.7], '>_', 34)]))
 
 
 def loading():

@@ -303,6 +303,10 @@ TEST_F(ConsoleTest, TheDevKeyShowsAndHidesTheWindowAndTypedLinesRun) {
   script->PressKey(Engine::Key::BackQuote);
   Engine::EngineLoop::Get().RunFrames(2);
   EXPECT_TRUE(c->Shown());
+  c->toggleButton->onClick.Invoke();
+  EXPECT_FALSE(c->Shown());
+  c->toggleButton->onClick.Invoke();
+  EXPECT_TRUE(c->Shown());
 
   // Enter in the field runs the line; leaving the field for the run button runs it once.
   c->userInput->ActivateInputField();
