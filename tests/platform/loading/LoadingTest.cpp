@@ -163,6 +163,25 @@ TEST_F(LoadingTest, ThePopupClosesNoEarlierThanThreeSecondsAfterStart) {
   }
 }
 
+TEST_F(LoadingTest, TheBootHooksCoverTheFirstSecondsAndWatchTheMainState) {
+  Engine::KeyValueStore::Main().SetInt(Infrastructure::Config::kDebugModeKey, 1);
+  SetOnline(false);
+  Zel::RegisterLoadingStartupHooks();
+  Infrastructure::Loader::RegisterStartupHooks();
+  // What the root component does when loading completes.
+  Infrastructure::Loader::SubscribeLoadCompleted([] { AnnounceState("State_Main"); });
+  for (auto phase :
+       {Lumora::StartupHooks::Phase::BeforeSplashScreen,
+        Lumora::StartupHooks::Phase::BeforeSceneLoad, Lumora::StartupHooks::Phase::AfterSceneLoad})
+    Lumora::StartupHooks::Run(phase);
+  EXPECT_TRUE(LoadingOpen());
+  EXPECT_TRUE(Lumora::Console::Enabled()) << "debug mode stored from an earlier run";
+
+  ASSERT_TRUE(Engine::EngineLoop::Get().RunUntil([] { return !LoadingOpen(); }, 60 * 10));
+  EXPECT_NEAR(Engine::Time::TimeSinceStart(), LoadingStartup::kMinimumSeconds, 1.5 / 60);
+  EXPECT_NE(OpenInternetPopup(), nullptr) << "offline main state from level 0";
+}
+
 TEST_F(LoadingTest, TheConnectivityPopupOpensOnlyOverTheMainStateOfflineFromMinLevel) {
   struct Case {
     int level, minLevel;
