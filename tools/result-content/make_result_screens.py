@@ -55,6 +55,15 @@ def node(name, components, children=(), active=True):
     return n
 
 
+def show_hide(show, hide):
+    """Plays in when the screen shows the element, out when it hides (UI kit preset ids)."""
+    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
+
+
+# Preset ids of Configs/UiShowHideConfig.
+FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, QUICK_FADE, POP_OUT, DOWN_OUT = range(1, 10)
+
+
 def ref(path, component=None):
     return {'path': path, 'component': component} if component else path
 
@@ -68,6 +77,30 @@ def button(name, size, pos, colour, label, label_size=64, extra=()):
 def screen(name, components, children):
     return {'name': name, 'components': [rect((0, 0), (1, 1)), *components],
             'children': children}
+
+
+def popup(name, components, children):
+    """A popup: the dimmed screen fades in, its panels pop."""
+    for child in children:
+        child['components'].append(show_hide(POP, POP_OUT))
+    return screen(name, [image(DIM), show_hide(FADE, QUICK_FADE), *components], children)
+
+
+def gem_counter():
+    """The player's gems, top right: the paid reward flies into it."""
+    return node('GemCounter', [rect((1, 1), (1, 1), (300, 96), (-40, -30), (1, 1)),
+                               image(PANEL, False),
+                               {'type': 'UiGemsPresenter', 'fields': {
+                                   'text': ref('GemCounter/Value', 'Text'),
+                                   'image': ref('GemCounter/Icon', 'Image'),
+                                   'resourceParticle': ref('GemCounter/Particles',
+                                                           'UiSimpleParticle')}}], [
+        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)), image(GEM, False)]),
+        node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5)]),
+        node('Particles', [rect((0, 0), (1, 1)),
+                           {'type': 'UiSimpleParticle', 'fields': {
+                               'color': GEM, 'raycastTarget': False, 'spriteSize': [48, 48]}}]),
+    ])
 
 
 def win_screen():
@@ -86,13 +119,13 @@ def win_screen():
                          image(GEM, False)]),
         ]))
 
-    celebration = node('Celebration', [centred((1080, 600), (0, -420))], [
+    celebration = node('Celebration', [centred((1080, 600), (0, -420)), show_hide(POP, POP_OUT)], [
         node('Glow', [centred((700, 700)), image([1, 0.85, 0.3, 0.35], False)]),
         node('Cup', [centred((260, 300), (0, 40)), image(GOLD, False)]),
         node('Text', [centred((1000, 140), (0, -200)), text('1st place!', 96, GOLD)]),
     ], active=False)
 
-    reward = node('Reward', [rect((0, 0), (1, 0.45))], [
+    reward = node('Reward', [rect((0, 0), (1, 0.45)), show_hide(FADE, QUICK_FADE)], [
         node('Gems', [centred((560, 170), (0, 260)), image(PANEL, False)], [
             node('Icon', [rect((0, 0.5), (0, 0.5), (110, 110), (30, 0), (0, 0.5)),
                           image(GEM, False)]),
@@ -101,9 +134,12 @@ def win_screen():
             ]),
         ]),
         node('Added', [centred((400, 110), (0, 110)), text('', 80, GEM)], active=False),
-        button('AdButton', (640, 190), (0, -60), GREEN, 'CLAIM x5', 76),
-        button('NoButton', (420, 120), (0, -250), GREY, 'no, thanks', 52),
-        node('Next', [rect((0, 0), (1, 1))], [
+        button('AdButton', (640, 190), (0, -60), GREEN, 'CLAIM x5', 76,
+               extra=(show_hide(POP, POP_OUT),)),
+        # Fades in place: a finger can press it the moment it appears.
+        button('NoButton', (420, 120), (0, -250), GREY, 'no, thanks', 52,
+               extra=(show_hide(FADE, QUICK_FADE),)),
+        node('Next', [rect((0, 0), (1, 1)), show_hide(POP, POP_OUT)], [
             button('NextButton', (560, 190), (0, -150), ORANGE, 'NEXT', 80),
         ], active=False),
     ], active=False)
@@ -120,6 +156,7 @@ def win_screen():
         'rewardAddetiveGemLabel': ref('Reward/Added', 'Text'),
         'names': names, 'prizes': prizes,
         'phase_1': ref('Celebration'), 'phase_2': ref('Reward')}}], [
+        gem_counter(),
         node('Title', [rect((0, 1), (1, 1), (0, 200), (0, -140), (0.5, 1)), text('', 130, GOLD)]),
         node('Places', [rect((0, 0.45), (1, 0.9))], rows),
         celebration,
@@ -128,7 +165,7 @@ def win_screen():
 
 
 def pause_popup():
-    return screen('Popup_Pause', [image(DIM), {'type': 'Popup_Pause', 'fields': {
+    return popup('Popup_Pause', [{'type': 'Popup_Pause', 'fields': {
         'homeButton': ref('Panel/Home', 'Button'),
         'resumeButton': ref('Panel/Resume', 'Button')}}], [
         node('Panel', [centred((820, 760)), image(PANEL, False)], [
@@ -140,7 +177,7 @@ def pause_popup():
 
 
 def prelose_popup():
-    return screen('Popup_Prelose', [image(DIM), {'type': 'Popup_Prelose', 'fields': {
+    return popup('Popup_Prelose', [{'type': 'Popup_Prelose', 'fields': {
         'progress': ref('Panel/Bar/Fill', 'Image'),
         'adButton': ref('Panel/AdButton', 'Button'),
         'nothankButton': ref('Panel/NoThanks', 'Button')}}], [
@@ -158,7 +195,7 @@ def prelose_popup():
 
 
 def lose_popup():
-    return screen('Popup_Lose', [image(DIM), {'type': 'Popup_Lose', 'fields': {
+    return popup('Popup_Lose', [{'type': 'Popup_Lose', 'fields': {
         'button': ref('Panel/Button', 'Button')}}], [
         node('Panel', [centred((820, 640)), image(PANEL, False)], [
             node('Title', [centred((740, 160), (0, 170)), text('YOU LOST', 110, RED)]),
@@ -176,7 +213,7 @@ def rateus_popup():
             {'type': 'RateStar', 'fields': {'value': i + 1}}], [
             node('On', [rect((0, 0), (1, 1), (-16, -16)), image(GOLD, False)], active=False),
         ]))
-    return screen('Popup_Rateus', [image(DIM), {'type': 'Popup_Rateus', 'fields': {
+    return popup('Popup_Rateus', [{'type': 'Popup_Rateus', 'fields': {
         'stars': [ref('Panel/Stars/Star%d/On' % (i + 1)) for i in range(5)],
         'closeButton': ref('Panel/Close', 'Button'),
         'sendButton': ref('Panel/Send', 'Button')}}], [
@@ -207,7 +244,7 @@ def toggle_row(name, label, y):
 
 
 def settings_popup():
-    return screen('Popup_Settings', [image(DIM), {'type': 'Popup_Settings', 'fields': {
+    return popup('Popup_Settings', [{'type': 'Popup_Settings', 'fields': {
         'musicToggle': ref('Panel/Music/Switch', 'Toggle'),
         'soundToggle': ref('Panel/Sound/Switch', 'Toggle'),
         'vibraToggle': ref('Panel/Vibration/Switch', 'Toggle'),

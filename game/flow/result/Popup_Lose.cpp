@@ -1,5 +1,7 @@
 #include "game/flow/result/Popup_Lose.h"
 
+#include "frame/ui/UiShowHide.h"
+
 #include "engine/core/Log.h"
 #include "frame/UiEx.h"
 #include "game/data/Ad.h"
@@ -20,6 +22,7 @@ Popup_Lose* Popup_Lose::Setup(std::function<void()> callback) {
 }
 
 void Popup_Lose::OnStart() {
+  Lumora::UiShowHide::ShowAll(&GetTransform());
   ResultFeedback::Play(Factory::Sounds().lose);
 }
 

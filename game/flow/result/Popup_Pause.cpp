@@ -1,5 +1,7 @@
 #include "game/flow/result/Popup_Pause.h"
 
+#include "frame/ui/UiShowHide.h"
+
 namespace Zel {
 
 Popup_Pause* Popup_Pause::Setup(std::function<void(bool)> callback) {
@@ -16,7 +18,9 @@ Popup_Pause* Popup_Pause::Setup(std::function<void(bool)> callback) {
   return this;
 }
 
-void Popup_Pause::OnStart() {}
+void Popup_Pause::OnStart() {
+  Lumora::UiShowHide::ShowAll(&GetTransform());
+}
 
 void Popup_Pause::Close(bool home) {
   // A second press during the hide transition must not answer twice.

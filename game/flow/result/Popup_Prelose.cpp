@@ -1,5 +1,7 @@
 #include "game/flow/result/Popup_Prelose.h"
 
+#include "frame/ui/UiShowHide.h"
+
 #include <limits>
 
 #include "engine/core/Time.h"
@@ -38,7 +40,9 @@ Popup_Prelose* Popup_Prelose::Setup(std::function<void(bool keepmove)> callback)
   return this;
 }
 
-void Popup_Prelose::OnStart() {}
+void Popup_Prelose::OnStart() {
+  Lumora::UiShowHide::ShowAll(&GetTransform());
+}
 
 void Popup_Prelose::OnFrame() {
   if (!counting_ || closed_) return;

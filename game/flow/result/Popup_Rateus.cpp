@@ -1,5 +1,7 @@
 #include "game/flow/result/Popup_Rateus.h"
 
+#include "frame/ui/UiShowHide.h"
+
 #include "frame/MobileNotification.h"
 #include "frame/UiEx.h"
 #include "game/flow/result/Rateus.h"
@@ -16,6 +18,7 @@ void Popup_Rateus::OnStart() {
   for (auto& star : stars)
     if (star) star->SetActive(false);
   if (sendButton) sendButton->GetSceneObject()->SetActive(false);
+  Lumora::UiShowHide::ShowAll(&GetTransform());
   Engine::Ref<Popup_Rateus> self = this;
   if (closeButton)
     closeButton->onClick.Add([self] {

@@ -1,5 +1,7 @@
 #include "game/flow/result/Popup_Settings.h"
 
+#include "frame/ui/UiShowHide.h"
+
 #include "engine/device/Application.h"
 #include "frame/AudioManager.h"
 #include "frame/Vibration.h"
@@ -31,6 +33,7 @@ void Popup_Settings::OnStart() {
       if (!link.empty()) Engine::Application::OpenURL(link);
     });
   }
+  Lumora::UiShowHide::ShowAll(&GetTransform());
 }
 
 }  // namespace Zel

@@ -10,10 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/util/Random.h"
 #include "frame/UiEx.h"
+#include "frame/ui/UiShowHide.h"
 #include "game/data/Ad.h"
 #include "game/data/Config.h"
 #include "game/data/factory/Factory.h"
 #include "game/data/info/PlayInfo.h"
+#include "game/meta/presenters/UiResourcePresenter.h"
 #include "game/flow/result/ResultFeedback.h"
 #include "services/analytics/Analytics.h"
 #include "services/profile/Profile.h"
@@ -26,8 +28,15 @@ void SetActive(Engine::Component* c, bool active) {
   if (c) c->GetSceneObject()->SetActive(active);
 }
 
-void SetActive(Engine::SceneObject* o, bool active) {
-  if (o) o->SetActive(active);
+// Activates an element and plays the show transitions at it and below.
+void Show(Engine::SceneObject* o) {
+  if (!o) return;
+  o->SetActive(true);
+  Lumora::UiShowHide::ShowAll(&o->GetTransform());
+}
+
+void Show(Engine::Component* c) {
+  if (c) Show(c->GetSceneObject());
 }
 
 // The claim button is hidden while its caption is written, so its label is looked up among
@@ -105,12 +114,14 @@ Engine::Routine State_Win::Begin() {
 
   co_await Engine::WaitRealSeconds(1);
   if (first) {
-    SetActive(phase_1.Get(), true);
+    Show(phase_1.Get());
     co_await Engine::WaitRealSeconds(1.8);
-    SetActive(phase_1.Get(), false);
+    // A celebration without transitions would otherwise stay over the reward.
+    if (phase_1 && Lumora::UiShowHide::HideAll(&phase_1->GetTransform()) <= 0)
+      phase_1->SetActive(false);
   }
 
-  SetActive(phase_2.Get(), true);
+  Show(phase_2.Get());
   const int track = PlayInfo::stats.grabbedGems;
   if (rewardGemLabel) rewardGemLabel->text = std::to_string(track);
   StartRoutine(CountUp(track, track + PlayInfo::stats.grabGemsEndLevel, [self] {
@@ -128,8 +139,8 @@ void State_Win::ShowChoice() {
   countUpDone_ = true;
   // Leaving early (the back key) keeps the buttons hidden.
   if (left_) return;
-  SetActive(adButton.Get(), true);
-  SetActive(noButton.Get(), true);
+  Show(adButton.Get());
+  Show(noButton.Get());
 }
 
 Engine::Routine State_Win::CountUp(int start, int goal, std::function<void()> complete) {
@@ -191,7 +202,7 @@ Engine::Routine State_Win::Claim() {
   StartRoutine(CountUp(before, RaceTotal(), nullptr));
   SetActive(adButton.Get(), false);
   SetActive(noButton.Get(), false);
-  SetActive(nextButtonParent.Get(), true);
+  Show(nextButtonParent.Get());
   ResultFeedback::Play(Factory::Sounds().videoRewarded);
 }
 
@@ -205,6 +216,11 @@ void State_Win::Back() {
   Engine::Log::Info("[State_Win] Disable buttons");
   paid_ = RaceTotal();
   Infrastructure::Profile::EarnGems(paid_, "win", "win");
+  if (rewardGemLabel) {
+    Engine::Transform& label = rewardGemLabel->GetTransform();
+    Engine::Transform* from = label.Children().empty() ? &label : label.Children().front();
+    UiGemsPresenter::Add(from, paid_);
+  }
   Engine::Log::Info("[State_Win] Earn gems");
   Engine::Log::Info("[State_Win] Invoke onNext");
   DelayCall(1.5f, [this] {

@@ -35,7 +35,7 @@ TEST_F(Popups, PauseAnswersHomeOrResumeOnceAndBackResumes) {
     Ref<Zel::Popup_Pause> popup = GameManager::OpenPopup<Zel::Popup_Pause>();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->Setup([this](bool home) { answers.push_back(home); }), popup.Get());
-    Frames(2);
+    Seconds(1.1);  // the panel pops in
     std::string how = c.how;
     if (how == "home") Tap(popup->homeButton.Get());
     if (how == "resume") Tap(popup->resumeButton.Get());
@@ -99,7 +99,7 @@ TEST_F(Popups, PreloseFailedAdResumesWhereItStoppedAndACompletedOneKeepsRacing) 
 
 TEST_F(Popups, PreloseNoThanksAndBackDecline) {
   auto* popup = OpenPrelose();
-  Frames(2);
+  Seconds(1.1);
   Tap(popup->nothankButton.Get());
   EXPECT_EQ(answers, std::vector<bool>{false});
   Frames(70);
@@ -119,7 +119,7 @@ TEST_F(Popups, LoseClosesOnceThenAsksForTheLevelEndAd) {
     ++closes;
     EXPECT_EQ(LevelEndRequests(), 0);  // the ad comes after the hand-back
   });
-  Frames(2);
+  Seconds(1.1);
   EXPECT_EQ(Played(Zel::Factory::Sounds().lose), 1);
   Tap(popup->button.Get());
   finger->Back();
@@ -136,7 +136,7 @@ TEST_F(Popups, SettingsShowAndSwitchTheStoredSettings) {
   Zel::Profile::SetInsta(false);
   auto* popup = GameManager::OpenPopup<Zel::Popup_Settings>();
   ASSERT_NE(popup, nullptr);
-  Frames(2);
+  Seconds(1.1);
   EXPECT_FALSE(popup->musicToggle->IsOn());
   EXPECT_TRUE(popup->soundToggle->IsOn());
   EXPECT_TRUE(popup->vibraToggle->IsOn());

@@ -28,7 +28,7 @@ class RateusFlow : public ResultFixture {
   Popup_Rateus* FinishAndCheck(int n) {
     for (int i = 0; i < n; ++i) Rateus::AddJoy(1);
     Rateus::CheckJoy([this] { ++continued; });
-    Frames(2);
+    Seconds(1.1);  // a popup pops in
     return dynamic_cast<Popup_Rateus*>(GameManager::CurrentPopup());
   }
   // Presses the star control of value stars through the pointer.

@@ -16,6 +16,8 @@
 #include "engine/ui/UiComponents.h"
 #include "frame/FrameComponents.h"
 #include "frame/Vibration.h"
+#include "frame/ui/FrameUiComponents.h"
+#include "game/meta/presenters/PresenterComponents.h"
 #include "game/flow/result/ResultComponents.h"
 #include "game/flow/result/ResultFeedback.h"
 #include "game/race/RaceFeedback.h"
@@ -112,6 +114,8 @@ class ResultFixture : public RaceTest::RaceFixture {
     KeyValueStore::CloseMain();
     RaceFixture::SetUp();
     Lumora::RegisterFrameComponents();
+    Lumora::RegisterFrameUiComponents();
+    Zel::RegisterPresenterComponents();
     Zel::RegisterResultComponents();
     Zel::RaceLauncher::EnsureRuntime();
     Lumora::GameManager::Canvas.Get()->GetSceneObject()->AddComponent<CanvasScaler>();
@@ -135,6 +139,8 @@ class ResultFixture : public RaceTest::RaceFixture {
     Frames(1);
   }
   void TearDown() override {
+    // Every layout loads whole and every screen runs without a logged error.
+    EXPECT_EQ(errors, std::vector<std::string>{});
     Zel::ResultFeedback::onSound = nullptr;
     Zel::RaceFeedback::vibrationHandler = nullptr;
     Infrastructure::Ad::OnValidateAdPlace = nullptr;

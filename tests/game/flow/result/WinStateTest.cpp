@@ -3,6 +3,7 @@
 #include "ResultFixture.h"
 #include "game/data/factory/Factory.h"
 #include "game/flow/result/State_Win.h"
+#include "game/meta/presenters/UiResourcePresenter.h"
 
 namespace ResultTest {
 
@@ -40,8 +41,9 @@ class WinState : public ResultFixture {
     const std::string& v = win->rewardGemLabel->text;
     if (Shown(win->phase_2.Get()) && (values.empty() || values.back() != v)) values.push_back(v);
     if (Shown(win->rewardAddetiveGemLabel.Get())) added.insert(win->rewardAddetiveGemLabel->text);
-    celebrated |= Shown(win->phase_1.Get());
-    if (Shown(win->phase_1.Get()) && Shown(win->phase_2.Get())) bothPhases = true;
+    ++frame;
+    if (Shown(win->phase_1.Get()) && celebratedAt < 0) celebratedAt = frame;
+    if (Shown(win->phase_2.Get()) && rewardAt < 0) rewardAt = frame;
   }
   int Earned() const { return Infrastructure::Profile::Gems() - gemsBefore; }
 
@@ -50,8 +52,9 @@ class WinState : public ResultFixture {
   int gemsBefore = 0;
   std::vector<std::string> values;
   std::set<std::string> added;
-  bool celebrated = false;
-  bool bothPhases = false;
+  int frame = 0;
+  int celebratedAt = -1;  // frames after opening
+  int rewardAt = -1;
 };
 
 TEST_F(WinState, FirstPlaceCountsTrackGemsThenThePrizeAndPaysOnDecline) {
@@ -79,8 +82,9 @@ TEST_F(WinState, FirstPlaceCountsTrackGemsThenThePrizeAndPaysOnDecline) {
             std::string::npos);
 
   RunToChoice();
-  EXPECT_TRUE(celebrated);
-  EXPECT_FALSE(bothPhases);  // the celebration ends before the reward group shows
+  // One second on the ranks, then 1.8 s of celebration before the reward group.
+  EXPECT_NEAR(celebratedAt / 60.0, 1.0, 3 / 60.0);
+  EXPECT_NEAR((rewardAt - celebratedAt) / 60.0, 1.8, 3 / 60.0);
   EXPECT_EQ(values.front(), "3");
   EXPECT_EQ(values.back(), "43");
   EXPECT_EQ(added, std::set<std::string>{"+40"});
@@ -91,7 +95,8 @@ TEST_F(WinState, FirstPlaceCountsTrackGemsThenThePrizeAndPaysOnDecline) {
   EXPECT_FALSE(Shown(win->rewardAddetiveGemLabel.Get()));
   EXPECT_FLOAT_EQ(win->rewardGemLabel->GetTransform().LocalScale().x, 1);
 
-  // Declining through the pointer, as a finger would.
+  // Declining through the pointer, as a finger would, as soon as the button takes presses.
+  Frames(1);
   Tap(win->noButton.Get());
   EXPECT_TRUE(win->Left());
   EXPECT_EQ(Earned(), 43);
@@ -99,6 +104,11 @@ TEST_F(WinState, FirstPlaceCountsTrackGemsThenThePrizeAndPaysOnDecline) {
   EXPECT_EQ(nexts, 0);
   Seconds(1.6);
   EXPECT_EQ(nexts, 1);
+  // The paid gems fly into the screen's counter, which catches up with the profile.
+  auto* counter = win->GetSceneObject()->GetComponentInChildren<Zel::UiGemsPresenter>();
+  ASSERT_NE(counter, nullptr);
+  for (int i = 0; i < 600 && counter->text->text != std::to_string(gemsBefore + 43); ++i) Frames(1);
+  EXPECT_EQ(counter->text->text, std::to_string(gemsBefore + 43));
 }
 
 TEST_F(WinState, LowerPlaceFailsWithoutCelebrationAndStillPaysThePrize) {
@@ -112,9 +122,10 @@ TEST_F(WinState, LowerPlaceFailsWithoutCelebrationAndStillPaysThePrize) {
   EXPECT_EQ(Zel::RaceFeedback::vibrationCount, 0);
   EXPECT_EQ(analytics->ends, std::vector<std::string>{"campaign 6 lost"});
   RunToChoice();
-  EXPECT_FALSE(celebrated);
+  EXPECT_EQ(celebratedAt, -1);
   EXPECT_EQ(values.back(), "20");
   Time::SetTimeScale(1);
+  Frames(1);
   Tap(win->noButton.Get());
   EXPECT_EQ(Earned(), 20);
 }
@@ -123,6 +134,7 @@ TEST_F(WinState, ClaimMultipliesEveryPartAfterASkippedAd) {
   ASSERT_TRUE(Open(1, 2, 1, 40));
   RunToChoice();
   EXPECT_EQ(values.back(), "43");
+  Seconds(1);  // the claim pops in
 
   // A skipped ad changes nothing and gives the buttons back.
   Tap(win->adButton.Get());
@@ -146,7 +158,7 @@ TEST_F(WinState, ClaimMultipliesEveryPartAfterASkippedAd) {
   EXPECT_FALSE(Shown(win->noButton.Get()));
   EXPECT_TRUE(Shown(win->nextButton.Get()));
   EXPECT_EQ(Played(Zel::Factory::Sounds().videoRewarded), 1);
-  values.clear();
+  values.clear();  // the next button pops in while the multiplied total counts
   for (int i = 0; i < 120; ++i) {
     Frames(1);
     Record();
