@@ -123,3 +123,61 @@ TEST_F(GameRun, InterruptSavesTheProfileBeforeTheProcessEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CampaignLine {
+  int level = 0, rank = 0, grabbedGems = 0, grabGemsEndLevel = 0, paid = 0, gems = 0, keys = 0;
+};
+
+std::vector<CampaignLine> CampaignLines(const std::string& out) {
+  static const std::regex line(
+      R"(\{"level":(\d+),"rank":([1-4]),"grabbedGems":(\d+),"grabGemsEndLevel":(\d+),"jackpot":(?:true|false),"raceSeconds":[0-9.]+,"seed":1,"paid":(\d+),"gems":(\d+),"keys":(\d+)\})");
+  std::vector<CampaignLine> lines;
+  std::istringstream in(out);
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) {
+      ADD_FAILURE() << "not a campaign line: " << text;
+      continue;
+    }
+    lines.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
+                     std::stoi(m[5]), std::stoi(m[6]), std::stoi(m[7])});
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The autopilot plays the campaign through its screens: start on the main screen, the race, the
+// win screen paying the race total, and back to the main screen one level on.
+TEST_F(GameRun, AutoplayPlaysCampaignRacesThroughTheScreens) {
+  const int prizes[] = {40, 30, 20, 10};
+  RunResult r = Zel({"--headless", "--fast", "--autoplay", "--races", "2", "--seed", "1",
+                     "--data-dir", DataDir()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<CampaignLine> lines = CampaignLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  int keys = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const CampaignLine& l = lines[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l.level, static_cast<int>(i) + 1);
+    // Left by the win screen's no button: the total without an ad multiplier.
+    EXPECT_EQ(l.paid, prizes[l.rank - 1] + l.grabbedGems + l.grabGemsEndLevel);
+    keys += l.rank == 1 ? 1 : 0;
+    EXPECT_EQ(l.keys, keys);
+  }
+  EXPECT_EQ(lines[1].gems, lines[0].gems + lines[1].paid);
+  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+
+  // The profile was kept: the next run goes on from level 3.
+  RunResult next = Zel({"--headless", "--fast", "--autoplay", "--races", "1", "--seed", "1",
+                        "--data-dir", DataDir()},
+                       "next");
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  std::vector<CampaignLine> more = CampaignLines(next.out);
+  ASSERT_EQ(more.size(), 1u) << next.out;
+  EXPECT_EQ(more[0].level, 3);
+  EXPECT_EQ(more[0].gems, lines[1].gems + more[0].paid);
+}
