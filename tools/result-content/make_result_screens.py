@@ -11,7 +11,6 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'ass
 DIM = [0.02, 0.03, 0.08, 0.78]
 PANEL = [0.16, 0.2, 0.32, 0.96]
 ROW = [0.22, 0.27, 0.42, 1]
-ROW_YOU = [0.95, 0.7, 0.2, 1]
 GEM = [0.2, 0.9, 1.0, 1]
 GOLD = [1.0, 0.82, 0.25, 1]
 GREEN = [0.3, 0.75, 0.35, 1]
@@ -106,7 +105,7 @@ def gem_counter():
 def win_screen():
     rows = []
     for i in range(PLACES):
-        y = 330 - i * 150
+        y = 240 - i * 150
         rows.append(node('Row%d' % (i + 1), [centred((860, 130), (0, y)), image(ROW, False)], [
             node('Place', [rect((0, 0.5), (0, 0.5), (110, 110), (20, 0), (0, 0.5)),
                            image(GOLD if i == 0 else GREY, False)], [
@@ -157,7 +156,7 @@ def win_screen():
         'names': names, 'prizes': prizes,
         'phase_1': ref('Celebration'), 'phase_2': ref('Reward')}}], [
         gem_counter(),
-        node('Title', [rect((0, 1), (1, 1), (0, 200), (0, -140), (0.5, 1)), text('', 130, GOLD)]),
+        node('Title', [rect((0, 1), (1, 1), (0, 170), (0, -120), (0.5, 1)), text('', 120, GOLD)]),
         node('Places', [rect((0, 0.45), (1, 0.9))], rows),
         celebration,
         reward,
@@ -218,7 +217,7 @@ def rateus_popup():
         'closeButton': ref('Panel/Close', 'Button'),
         'sendButton': ref('Panel/Send', 'Button')}}], [
         node('Panel', [centred((900, 900)), image(PANEL, False)], [
-            node('Title', [centred((820, 140), (0, 320)), text('ENJOYING THE GAME?', 76)]),
+            node('Title', [centred((820, 140), (0, 320)), text('Enjoying the game?', 64)]),
             node('Hint', [centred((820, 90), (0, 220)), text('Tap a star to rate us', 48)]),
             node('Stars', [centred((760, 150), (0, 60))], stars),
             button('Send', (520, 170), (0, -150), GREEN, 'SEND', 76),
