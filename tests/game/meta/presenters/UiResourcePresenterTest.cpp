@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "PresenterFixture.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/util/Random.h"
 #include "game/meta/presenters/UiResourceParticleManager.h"
 #include "services/profile/Profile.h"
@@ -123,13 +125,29 @@ TEST_F(Presenters, EveryEnabledCounterOfTheFamilyReceivesAndNoOther) {
   EXPECT_EQ(Shown(a), "4");
   EXPECT_EQ(Shown(b), "4");
   EXPECT_EQ(Shown(keys), "0");
-  // The family shares one sound counter: eight arrivals in all.
-  EXPECT_EQ(UiGemsPresenter::soundCounter, 2);
-  EXPECT_EQ(UiKeysPresenter::soundCounter, 0);
 
   // A counter enabled later just shows the true value.
   off->GetSceneObject()->SetActive(true);
   EXPECT_EQ(Shown(off), "4");
+}
+
+TEST_F(Presenters, StopSoundPlaysOnEveryThirdArrivalAcrossTheFamily) {
+  Engine::AudioSystem::Install(std::make_unique<Engine::NullAudioBackend>());
+  auto click = std::make_shared<Engine::AudioClip>();
+  click->name = "Click";
+  click->channels = 1;
+  click->frequency = 22050;
+  click->samples.assign(220, 0);
+  auto* a = ui.Counter<UiGemsPresenter>({-100, 0});
+  auto* b = ui.Counter<UiGemsPresenter>({100, 0});
+  a->resourceStopSound = b->resourceStopSound = click;
+  PlayInfo::stats.grabbedGems = 4;
+  UiGemsPresenter::Add(&Button({0, 0})->GetTransform(), 4);  // eight arrivals in all
+  Seconds(2);
+  int clicks = 0;
+  for (const auto& r : Engine::AudioSystem::History()) clicks += r.clip == "Click";
+  EXPECT_EQ(clicks, 3);  // the 1st, 4th and 7th
+  Engine::AudioSystem::Uninstall();
 }
 
 TEST_F(Presenters, SpendSnapsEveryCounterToTheProfile) {
