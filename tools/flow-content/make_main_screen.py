@@ -96,7 +96,7 @@ def page_button(name, label, page, x, colour, lock_text):
 
 
 def main_screen():
-    start = node('Start', [rect((0, 0.16), (1, 0.8)), image([1, 1, 1, 0]),
+    start = node('Start', [rect((0, 0.24), (1, 0.8)), image([1, 1, 1, 0]),
                            {'type': 'EventTrigger'}], [
         node('NormalTutorial', [rect((0.5, 0.5), (0.5, 0.5), (760, 200), (0, -380))], [
             node('Finger', [rect((0.5, 1), (0.5, 1), (110, 110), (0, 0), (0.5, 1)),
@@ -158,7 +158,8 @@ def main_screen():
         node('Gift', [rect((0, 0), (1, 0), (0, 50), (0, 10), (0.5, 0)), text('+300', 34, GEM)]),
     ])
 
-    bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 0), (0.5, 0)),
+    # Lifted clear of the banner ad, which takes the screen's bottom edge.
+    bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 170), (0.5, 0)),
                                 image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
         page_button('LandButton', 'LAND', 1, -250, GREEN, 'Level 15'),
         page_button('ShopButton', 'SHOP', 3, 250, ORANGE, 'Level 5'),
