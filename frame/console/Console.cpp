@@ -81,9 +81,11 @@ std::vector<std::string> SplitAtSpaces(const std::string& line) {
 template <class T>
 T ParseOrZero(const std::string& s) {
   T value{};
+  const char* begin = s.data();
   const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, value);
-  return ec == std::errc() && ptr == end ? value : T{};
+  if (begin != end && *begin == '+') ++begin;  // "+5" is a number too
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  return ec == std::errc() && ptr == end && begin != end ? value : T{};
 }
 
 // The byte where the last `count` bytes start, moved forward to a UTF-8 character boundary.
@@ -456,12 +458,16 @@ void Console::SaveLog() {
   }
   const DeviceClock::DateTime now = DeviceClock::Now();
   const int64_t localSeconds = DeviceClock::UnixSeconds() + now.utcOffsetSeconds;
-  const int64_t ticks = (localSeconds + kUnixEpochSeconds) * kTicksPerSecond;
+  int64_t ticks = (localSeconds + kUnixEpochSeconds) * kTicksPerSecond;
   const std::string folder = Engine::Application::CachePath();
-  const std::string path =
-      (std::filesystem::path(folder) / ("log" + std::to_string(ticks) + ".txt")).string();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  auto pathFor = [&](int64_t t) {
+    return (std::filesystem::path(folder) / ("log" + std::to_string(t) + ".txt")).string();
+  };
+  // The clock reads whole seconds: a second save within one keeps the first file.
+  while (std::filesystem::exists(pathFor(ticks), ec)) ++ticks;
+  const std::string path = pathFor(ticks);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

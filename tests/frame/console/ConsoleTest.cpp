@@ -167,6 +167,9 @@ TEST_F(ConsoleTest, TypedCommandsRunOrSayWhatIsWrong) {
   EXPECT_FLOAT_EQ(seen.scale, 2.5f);
   EXPECT_TRUE(seen.flag);
   EXPECT_EQ(seen.word, "Hello");
+  Console::RunCommand("test takeargs +3 1e1 true x");
+  EXPECT_EQ(seen.count, 3);
+  EXPECT_FLOAT_EQ(seen.scale, 10);
   Console::RunCommand("test takeargs seven 2,5 yes x");
   EXPECT_EQ(seen.count, 0);
   EXPECT_FLOAT_EQ(seen.scale, 0);
@@ -228,6 +231,10 @@ TEST_F(ConsoleTest, SaveLogWritesTheShownTextsAndSharesThem) {
   EXPECT_EQ(started[0].extras.at("android.intent.extra.TEXT"), expected);
   EXPECT_EQ(started[0].extras.at("android.intent.extra.TITLE"),
             Engine::Application::ProductName() + " " + Engine::Application::Version());
+  logged.clear();
+  Console::SaveLog();  // within the same second: a file of its own
+  ASSERT_TRUE(Logged("Saved to "));
+  EXPECT_FALSE(Logged(path));
   Engine::Bridge::Clear();
   // Without a phone the share fails quietly.
   Console::ShareText("title", "text");
