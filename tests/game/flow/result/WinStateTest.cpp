@@ -189,6 +189,23 @@ TEST_F(WinState, BackKeyLeavesOnceWithTheCurrentTotal) {
   EXPECT_FALSE(Shown(win->noButton.Get()));
 }
 
+TEST_F(WinState, LeavingDuringTheClaimPaysUnmultipliedAndIgnoresTheLateReward) {
+  ASSERT_TRUE(Open(2, 3, 0, 30));
+  RunToChoice();
+  Seconds(1);
+  Tap(win->adButton.Get());
+  finger->Back();
+  Frames(2);
+  EXPECT_EQ(Earned(), 33);
+  ASSERT_TRUE(ads->AnswerRewarded(ScriptedAds::Outcome::Completed));
+  Seconds(3);
+  EXPECT_EQ(Earned(), 33);
+  EXPECT_EQ(State_Win::RaceTotal(), 33);
+  EXPECT_FALSE(win->Claimed());
+  EXPECT_FALSE(Shown(win->nextButton.Get()));
+  EXPECT_EQ(nexts, 1);
+}
+
 TEST_F(WinState, AllZeroShowsTheChoiceRightAfterTheWaitsAndPaysNothing) {
   struct Case {
     int rank;
