@@ -54,7 +54,11 @@ void Popup_Loading::OnFrame() {
 }
 
 void Popup_Loading::OnDestroy() {
-  if (instance.Get() == this) instance = nullptr;
+  // Closed by someone else (all popups closed at once): its open requests go with it, or the
+  // next one would need Hides that nobody makes.
+  if (instance.Get() != this) return;
+  instance = nullptr;
+  count = 0;
 }
 
 }  // namespace Zel

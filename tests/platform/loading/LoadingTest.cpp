@@ -109,6 +109,16 @@ TEST_F(LoadingTest, EveryShowNeedsItsHideAndEventsAreSentOnce) {
   Zel::Loading::Hide();
   EXPECT_EQ(analytics->Count("event app_loading_open time "), 1);
   EXPECT_EQ(analytics->Count("event app_loading_closed time "), 1);
+
+  // Closed with every other popup: the next Show needs one Hide again.
+  Zel::Loading::Show();
+  Zel::Loading::Show();
+  GameManager::ClosePopup(true);
+  Frames(90);
+  EXPECT_FALSE(LoadingOpen());
+  Zel::Loading::Show();
+  Zel::Loading::Hide();
+  EXPECT_FALSE(LoadingOpen());
 }
 
 TEST_F(LoadingTest, AForcedUpdateKeepsThePopupAndItsButtonLeadsToTheStore) {
