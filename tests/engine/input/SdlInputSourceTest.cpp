@@ -92,4 +92,7 @@ TEST(SdlInputSource, EscapeIsBackAndAQuickKeyTapIsSeen) {
   EXPECT_TRUE(Poll(src).keysHeld.count(Key::F12));
   src.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_F12));
   EXPECT_FALSE(Poll(src).keysHeld.count(Key::F12));
+  // The developer console's key.
+  src.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_BACKQUOTE));
+  EXPECT_TRUE(Poll(src).keysHeld.count(Key::BackQuote));
 }
