@@ -1,6 +1,8 @@
 #include "ResultFixture.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/device/Application.h"
 #include "frame/AudioManager.h"
+#include "game/data/Config.h"
 #include "game/data/Profile.h"
 #include "game/data/factory/Factory.h"
 #include "game/flow/result/Popup_Lose.h"
@@ -156,6 +158,15 @@ TEST_F(Popups, SettingsShowAndSwitchTheStoredSettings) {
   popup = GameManager::OpenPopup<Zel::Popup_Settings>();
   Frames(2);
   EXPECT_TRUE(popup->InstagramButton->GetSceneObject()->ActiveSelf());
+  std::vector<std::string> opened;
+  Engine::Application::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  Seconds(1.1);
+  Tap(popup->InstagramButton.Get());
+  Engine::Application::SetUrlOpener(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{Zel::Config::Socials().instagram});
   EXPECT_TRUE(popup->musicToggle->IsOn());  // switched on last time
 }
 
