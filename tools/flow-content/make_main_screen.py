@@ -81,6 +81,24 @@ def counter(name, side, colour, kind):
     ])
 
 
+def gem_counter(side):
+    """The gems pill: gifts fly into it as icons and count up on arrival."""
+    anchor = (0, 0.5) if side == 'left' else (1, 0.5)
+    pos = (40, -10) if side == 'left' else (-40, -10)
+    path = 'TopBar/Gems'
+    return node('Gems', [rect(anchor, anchor, (300, 96), pos, anchor), image(PANEL, False),
+                         {'type': 'UiGemsPresenter', 'fields': {
+                             'text': ref(path + '/Value', 'Text'),
+                             'image': ref(path + '/Icon', 'Image'),
+                             'resourceParticle': ref(path + '/Particles', 'UiSimpleParticle')}}], [
+        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)), image(GEM, False)]),
+        node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5)]),
+        node('Particles', [rect((0, 0), (1, 1)),
+                           {'type': 'UiSimpleParticle', 'fields': {
+                               'color': GEM, 'raycastTarget': False, 'spriteSize': [48, 48]}}]),
+    ])
+
+
 def page_button(name, label, page, x, colour, lock_text):
     path = 'BottomBar/' + name
     return node(name, [rect((0.5, 0.5), (0.5, 0.5), (300, 190), (x, 0)), image(colour),
@@ -114,7 +132,7 @@ def main_screen():
 
     top = node('TopBar', [rect((0, 1), (1, 1), (0, 190), (0, 0), (0.5, 1)),
                           image([0, 0, 0, 0.3], False), show_hide(FROM_TOP, FROM_BOTTOM)], [
-        counter('Gems', 'left', GEM, 0),
+        gem_counter('left'),
         counter('Keys', 'right', KEY, 1),
         node('Level', [rect((0.5, 0.5), (0.5, 0.5), (360, 100), (0, -10)),
                        text('level 1', 64),
