@@ -203,4 +203,40 @@ TEST_F(MainScreen, GemCounterWaitsForItsParticleOnARiseOnly) {
   EXPECT_EQ(label->text, "300");
 }
 
+// Views of the race being played: the level once, the gems and the progress every 0.1 s.
+TEST_F(MainScreen, RaceViewsFollowThePlayInformation) {
+  using Type = Zel::UiPlayModelView::Type;
+  Zel::PlayInfo::level.index = 7;
+  Zel::PlayInfo::level.name = "level 7";
+  auto make = [](Type type) {
+    Engine::SceneObject* o = Engine::SceneObject::Create("View");
+    o->AddComponent<Engine::RectTransform>()->SetSizeDelta({200, 20});
+    auto* view = o->AddComponent<Zel::UiPlayModelView>();
+    view->type = type;
+    view->label = o->AddComponent<Engine::UI::Text>();
+    view->progressBar = o->AddComponent<Lumora::UIProgressBar>();
+    view->SetEnabled(false);
+    view->SetEnabled(true);
+    return view;
+  };
+  auto* name = make(Type::LevelName);
+  auto* current = make(Type::CurrentLevel);
+  auto* next = make(Type::NextLevel);
+  auto* gems = make(Type::CollectedGems);
+  auto* progress = make(Type::LevelProgress);
+  EXPECT_EQ(name->label->text, "level 7");
+  EXPECT_EQ(current->label->text, "7");
+  EXPECT_EQ(next->label->text, "8");
+  EXPECT_EQ(gems->label->text, "0/0");
+
+  Zel::PlayInfo::stats.grabbedGems = 3;
+  Zel::PlayInfo::stats.totalGems = 12;
+  Zel::PlayInfo::stats.levelProgress = 1.3f;  // past the finish line
+  Zel::PlayInfo::level.index = 9;
+  Seconds(0.15);
+  EXPECT_EQ(gems->label->text, "3/12");
+  EXPECT_NEAR(Engine::RectTransform::Of(progress->GetSceneObject())->Size().x, 200, 0.01f);
+  EXPECT_EQ(current->label->text, "7");  // set once
+}
+
 }  // namespace FlowTest
