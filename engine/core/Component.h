@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,9 @@ class Component : public Object {
   bool started_ = false;
   bool destroying_ = false;
   bool inUpdateList_ = false;
+  // The per-step calls this type leaves empty (the defaults): the world skips them.
+  static constexpr uint8_t kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleLateFrame = 4, kIdleKnown = 8;
+  uint8_t idleSteps_ = 0;
   std::vector<RoutineHandle> routines_;
 };
 

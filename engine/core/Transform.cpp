@@ -13,7 +13,10 @@ namespace Engine {
 
 namespace {
 std::atomic<uint64_t> versionCounter{1};
-}
+std::atomic<uint64_t> hierarchyCounter{1};
+}  // namespace
+
+uint64_t Transform::HierarchyVersion() { return hierarchyCounter.load(std::memory_order_relaxed); }
 
 void Transform::MarkDirty() {
   version_ = versionCounter++;
@@ -167,6 +170,7 @@ Transform* Transform::Root() {
 
 void Transform::DetachFromParent() {
   if (parent_) {
+    ++hierarchyCounter;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -183,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = parent;
+  ++hierarchyCounter;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     if (parent_) {

@@ -73,6 +73,9 @@ class Transform {
 
   // Bumped whenever this transform or an ancestor moves; physics uses it to follow.
   uint64_t Version() const;
+  // Bumped whenever any transform changes parent (moves do not count): lets lookups that
+  // depend only on the tree's shape keep their results while objects move.
+  static uint64_t HierarchyVersion();
 
   static glm::quat Euler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);

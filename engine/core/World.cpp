@@ -90,10 +90,44 @@ void World::Deactivate(Component* c) {
   c->StopAllRoutines();
 }
 
+namespace {
+// Which per-step calls of a component are the empty defaults: most components (renderers,
+// colliders, track pieces) use none of them, and calling them all every step was a sizeable
+// part of a race. Compares where the virtual calls land with where they land for a type that
+// overrides nothing (a GCC extension); a miss only means an empty call is made.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using StepFn = void (*)(Component*);
+template <void (Component::*Step)()>
+StepFn Target(const Component* c) {
+  return reinterpret_cast<StepFn>(const_cast<Component*>(c)->*Step);
+}
+#pragma GCC diagnostic pop
+
+struct NoSteps final : Component {};
+// Made before main so that it takes the same instance id in every run.
+const NoSteps probe;
+
+uint8_t IdleSteps(const Component* c, uint8_t physicsBit, uint8_t frameBit, uint8_t lateBit) {
+  uint8_t idle = 0;
+  if (Target<&Component::OnPhysicsStep>(c) == Target<&Component::OnPhysicsStep>(&probe))
+    idle |= physicsBit;
+  if (Target<&Component::OnFrame>(c) == Target<&Component::OnFrame>(&probe)) idle |= frameBit;
+  if (Target<&Component::OnLateFrame>(c) == Target<&Component::OnLateFrame>(&probe))
+    idle |= lateBit;
+  return idle;
+}
+}  // namespace
+
 void World::AddToUpdates(Component* c) {
   if (c->inUpdateList_) return;
   c->inUpdateList_ = true;
-  pendingUpdates_.push_back({c->order_, c->seq_, c});
+  if (!(c->idleSteps_ & Component::kIdleKnown))
+    c->idleSteps_ = IdleSteps(c, Component::kIdlePhysicsStep, Component::kIdleFrame,
+                              Component::kIdleLateFrame) |
+                    Component::kIdleKnown;
+  pendingUpdates_.push_back({c->order_, c->seq_, c, c->idleSteps_});
 }
 
 void World::RemoveFromUpdates(Component* c) {
@@ -142,12 +176,14 @@ void World::MergePending() {
 }
 
 template <class F>
-void World::ForEachUpdate(F&& f) {
+void World::ForEachUpdate(uint8_t idleBit, F&& f) {
   MergePending();
   size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i].c;
-    if (!c || !c->started_ || c->destroying_) continue;
+    const Entry& e = updates_[i];
+    if (!e.c || (e.idle & idleBit)) continue;
+    Component* c = e.c;
+    if (!c->started_ || c->destroying_) continue;
     f(c);
   }
 }
@@ -173,13 +209,16 @@ void World::RunStarts() {
 }
 
 void World::RunPhysicsStep() {
-  ForEachUpdate([](Component* c) { Guarded("OnPhysicsStep", c, [&] { c->OnPhysicsStep(); }); });
+  ForEachUpdate(Component::kIdlePhysicsStep,
+                [](Component* c) { Guarded("OnPhysicsStep", c, [&] { c->OnPhysicsStep(); }); });
 }
 void World::RunFrame() {
-  ForEachUpdate([](Component* c) { Guarded("OnFrame", c, [&] { c->OnFrame(); }); });
+  ForEachUpdate(Component::kIdleFrame,
+                [](Component* c) { Guarded("OnFrame", c, [&] { c->OnFrame(); }); });
 }
 void World::RunLateFrame() {
-  ForEachUpdate([](Component* c) { Guarded("OnLateFrame", c, [&] { c->OnLateFrame(); }); });
+  ForEachUpdate(Component::kIdleLateFrame,
+                [](Component* c) { Guarded("OnLateFrame", c, [&] { c->OnLateFrame(); }); });
 }
 
 void World::Destroy(Object* target, float delay) {

@@ -60,6 +60,7 @@ class World {
     int order;
     uint64_t seq;
     Component* c;
+    uint8_t idle;  // the component's empty steps, kept here so skipping them reads no component
   };
 
   void AddRoot(SceneObject* o);
@@ -73,8 +74,10 @@ class World {
   void DestroyObjectNow(SceneObject* o);
   void DestroyComponentNow(Component* c);
   void CallDestroyRecursive(SceneObject* o);
+  // Calls f on every started, live component in the update list whose type has the step
+  // (components whose default step ran once are skipped from then on).
   template <class F>
-  void ForEachUpdate(F&& f);
+  void ForEachUpdate(uint8_t idleBit, F&& f);
 
   std::vector<SceneObject*> roots_;
   std::vector<Entry> updates_;

@@ -254,3 +254,46 @@ TEST_F(CoreTest, PauseAndQuitReachActiveComponentsOnce) {
   EXPECT_TRUE(b->seen.empty());
   EXPECT_TRUE(EngineLoop::Get().QuitRequested());
 }
+
+namespace {
+struct Idle : Component {};
+struct FrameCounter : Component {
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+};
+struct InheritsCounter : FrameCounter {};
+// Reaches the empty default through a base that overrides nothing: must still run every frame.
+struct ThroughIdleBase : Idle {
+  int frames = 0;
+  void OnFrame() override {
+    Idle::OnFrame();
+    ++frames;
+  }
+};
+struct LateAndStep : Component {
+  int late = 0, steps = 0;
+  void OnLateFrame() override { ++late; }
+  void OnPhysicsStep() override { ++steps; }
+};
+}  // namespace
+
+TEST_F(CoreTest, EveryOverriddenStepRunsWhateverTheClassTree) {
+  SceneObject* o = SceneObject::Create("o");
+  o->AddComponent<Idle>();
+  auto* counter = o->AddComponent<FrameCounter>();
+  auto* inherited = o->AddComponent<InheritsCounter>();
+  auto* through = o->AddComponent<ThroughIdleBase>();
+  auto* lateAndStep = o->AddComponent<LateAndStep>();
+  EngineLoop::Get().RunFrames(30);  // half a game second: 25 fixed steps
+  EXPECT_EQ(counter->frames, 30);
+  EXPECT_EQ(inherited->frames, 30);
+  EXPECT_EQ(through->frames, 30);
+  EXPECT_EQ(lateAndStep->late, 30);
+  EXPECT_EQ(lateAndStep->steps, 25);
+  // Disabled and enabled again, a component keeps its calls.
+  counter->SetEnabled(false);
+  EngineLoop::Get().RunFrames(1);
+  counter->SetEnabled(true);
+  EngineLoop::Get().RunFrames(2);
+  EXPECT_EQ(counter->frames, 32);
+}
