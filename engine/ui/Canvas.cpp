@@ -4,7 +4,6 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UiNodeCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiNodeCache.h"
 
@@ -60,10 +59,12 @@ RectTransform* Canvas::GetRectTransform() const {
 }
 
 void Canvas::RefreshLinks() const {
-  uint64_t version = UiNodeCache::Version(), moved = GetTransform().Version();
-  if (links_.version == version && links_.moved == moved) return;
+  // Only the tree's shape and UI components decide the links: moving canvases (the runners'
+  // world-space HUDs) keep theirs.
+  uint64_t version = UiNodeCache::Version(), tree = Transform::HierarchyVersion();
+  if (links_.version == version && links_.tree == tree) return;
   links_.version = version;
-  links_.moved = moved;
+  links_.tree = tree;
   SceneObject* p = GetSceneObject()->Parent();
   links_.parent = p ? p->GetComponentInParent<Canvas>() : nullptr;
   links_.scaleSource = this;

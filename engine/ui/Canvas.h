@@ -55,9 +55,9 @@ class Canvas : public Component {
 
  private:
   // The canvas above, the canvas whose scale applies, the own scaler and rectangle: found again
-  // when a UI component changes or this transform (or an ancestor) moves.
+  // when a UI component changes or any object changes parent.
   struct Links {
-    uint64_t version = 0, moved = 0;
+    uint64_t version = 0, tree = 0;
     Ref<Canvas> parent;
     Ref<const Canvas> scaleSource;
     Ref<CanvasScaler> scaler;

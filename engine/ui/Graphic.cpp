@@ -21,13 +21,12 @@ void Graphic::OnCreate() {
 }
 
 Canvas* Graphic::GetCanvas() const {
-  // Cached until a UI component changes anywhere or this transform or an ancestor moves
-  // (re-parenting moves it too).
-  uint64_t moved = GetTransform().Version();
-  if (canvasVersion_ != UiNodeCache::Version() || canvasMoved_ != moved || !canvas_) {
+  // Cached until a UI component changes or any object changes parent.
+  uint64_t tree = Transform::HierarchyVersion();
+  if (canvasVersion_ != UiNodeCache::Version() || canvasTree_ != tree || !canvas_) {
     canvas_ = GetComponentInParent<Canvas>();
     canvasVersion_ = UiNodeCache::Version();
-    canvasMoved_ = moved;
+    canvasTree_ = tree;
   }
   return canvas_.Get();
 }

@@ -56,7 +56,7 @@ class Graphic : public Component {
   glm::vec4 tint_{1.0f};
   mutable Ref<Canvas> canvas_;
   mutable uint64_t canvasVersion_ = 0;
-  mutable uint64_t canvasMoved_ = 0;
+  mutable uint64_t canvasTree_ = 0;
   uint64_t meshVersion_ = 0;
 };
 

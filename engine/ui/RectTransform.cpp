@@ -6,7 +6,10 @@
 namespace Engine {
 
 UiRect RectTransform::Rect() const {
-  UiRect parent = ParentRect();
+  return RectIn(ParentRect());
+}
+
+UiRect RectTransform::RectIn(const UiRect& parent) const {
   glm::vec2 size = parent.size * (anchorMax_ - anchorMin_) + sizeDelta_;
   return UiRect{-pivot_ * size, size};
 }
@@ -51,10 +54,15 @@ glm::vec2 RectTransform::AnchorReference(const UiRect& parent) const {
 
 void RectTransform::SyncLayout() const {
   if (!GetSceneObject()) return;
+  SyncLayoutIn(ParentRect());
+}
+
+void RectTransform::SyncLayoutIn(const UiRect& parent) const {
+  if (!GetSceneObject()) return;
   Transform& t = GetTransform();
   glm::vec3 lp = t.LocalPosition();
   glm::vec2 xy(lp.x, lp.y);
-  reference_ = AnchorReference(ParentRect());
+  reference_ = AnchorReference(parent);
   // Moved from outside (or re-parented keeping the world pose): the transform wins, measured
   // against the anchors it is under now.
   if (synced_ && xy != written_) anchoredPosition_ = xy - reference_;

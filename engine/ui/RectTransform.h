@@ -67,6 +67,9 @@ class RectTransform : public Component {
   // Brings the transform's local position up to date with the layout (parents resizing move
   // their children's anchor points). Called by readers; the UI walk calls it every frame.
   void SyncLayout() const;
+  // The same two for walks that already hold the parent's rectangle (what ParentRect() gives).
+  UiRect RectIn(const UiRect& parent) const;
+  void SyncLayoutIn(const UiRect& parent) const;
 
   static RectTransform* Of(const SceneObject* o) {
     return o ? o->GetComponent<RectTransform>() : nullptr;

@@ -29,15 +29,29 @@ UiClipRect Intersect(const UiClipRect& a, const UiClipRect& b) {
   return r;
 }
 
+// A graphic that takes rays, met by the ray walk, with its rectangle as the walk found it.
+struct RayItem {
+  UiWalkItem walk;
+  RectTransform* rect = nullptr;
+  UiRect bounds;
+};
+
+// Two walks share this body. The full walk (drawing, layout) hands items to visitors, which may
+// change the tree or the layout, so every rectangle measures its parent again and the children
+// are copied. The ray walk only collects, so it hands each parent's rectangle down instead of
+// measuring it again at every level.
+template <bool kForRays, class Sink>
 void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkState state,
-              const std::function<void(const UiWalkItem&)>& visit) {
+              const UiRect& parentRect, Sink& sink) {
   if (!o->ActiveInHierarchy()) return;
   const UiNodeInfo& info = UiNodeCache::Get(o);
+  Canvas* canvas = nullptr;
   if (Canvas* c = info.canvas; c && !c->IsDestroying()) {
     // A disabled canvas hides everything under it, nested or not.
     if (!c->Enabled()) return;
     if (c != root && c->IsRootCanvas()) return;
     if (c->IsTopLevel()) c->UpdateScreenRect();
+    canvas = c;
   }
   RectTransform* rt = info.rect && !info.rect->IsDestroying() ? info.rect : nullptr;
   for (CanvasGroup* g : info.groups) {
@@ -58,11 +72,22 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
       graphic = g;
       break;
     }
-  if (rt) rt->SyncLayout();
+  UiRect own;
+  if (rt) {
+    if constexpr (kForRays) {
+      rt->SyncLayoutIn(parentRect);
+      own = rt->RectIn(parentRect);
+    } else {
+      rt->SyncLayout();
+    }
+  }
   glm::mat4 toList = listSpace * o->GetTransform().LocalToWorldMatrix();
   if (UI::RectMask2D* m = info.mask; m && !m->IsDestroying() && m->Enabled() && rt) {
     UiClipRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
-    for (const glm::vec3& corner : rt->GetLocalCorners()) {
+    UiRect r = kForRays ? own : rt->Rect();
+    glm::vec2 a = r.Min(), b = r.Max();
+    for (const glm::vec3& corner : {glm::vec3(a.x, a.y, 0), glm::vec3(a.x, b.y, 0),
+                                    glm::vec3(b.x, b.y, 0), glm::vec3(b.x, a.y, 0)}) {
       glm::vec2 p(toList * glm::vec4(corner, 1));
       box.min = glm::min(box.min, p);
       box.max = glm::max(box.max, p);
@@ -70,7 +95,7 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
     state.clip = state.clipped ? Intersect(state.clip, box) : box;
     state.clipped = true;
   }
-  if (graphic) {
+  if (graphic && (!kForRays || (graphic->raycastTarget && state.blocksRaycasts))) {
     UiWalkItem item;
     item.graphic = graphic;
     item.alpha = state.alpha;
@@ -79,12 +104,67 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
     item.clipped = state.clipped;
     item.clip = state.clip;
     item.toList = toList;
-    visit(item);
+    if constexpr (kForRays)
+      sink.push_back(RayItem{item, rt, own});
+    else
+      sink(item);
   }
-  // Children may be added or removed by visitors; walk a copy of the list.
-  std::vector<Transform*> children = o->GetTransform().Children();
-  for (Transform* child : children)
-    WalkNode(child->GetSceneObject(), root, listSpace, state, visit);
+  if constexpr (kForRays) {
+    // What children measure against, found when the first child with a rectangle needs it:
+    // this rectangle, after the canvas on it (if any) has followed the screen, as ParentRect()
+    // would give them.
+    bool measured = false;
+    UiRect forChildren;
+    for (Transform* child : o->GetTransform().Children()) {
+      SceneObject* co = child->GetSceneObject();
+      if (!measured && co->ActiveInHierarchy()) {
+        RectTransform* childRect = UiNodeCache::Get(co).rect;
+        if (childRect && !childRect->IsDestroying()) {
+          if (canvas) canvas->UpdateScreenRect();
+          forChildren = rt ? rt->RectIn(parentRect) : UiRect{};
+          measured = true;
+        }
+      }
+      WalkNode<true>(co, root, listSpace, state, forChildren, sink);
+    }
+  } else {
+    // Children may be added or removed by visitors; walk a copy of the list.
+    std::vector<Transform*> children = o->GetTransform().Children();
+    for (Transform* child : children)
+      WalkNode<false>(child->GetSceneObject(), root, listSpace, state, parentRect, sink);
+  }
+}
+
+WalkState RootState(Canvas* root) {
+  WalkState state;
+  // Groups above a nested canvas that sorts on its own still apply to it.
+  if (SceneObject* p = root->GetSceneObject()->Parent()) {
+    CanvasGroup::State s = CanvasGroup::Resolve(p);
+    state.alpha = s.alpha;
+    state.interactable = s.interactable;
+    state.blocksRaycasts = s.blocksRaycasts;
+  }
+  return state;
+}
+
+// Whether the walk of `root` could meet a graphic that takes rays. Canvas groups are left out
+// (they only ever stop rays), so a yes may still hit nothing; a no is certain. Cheap next to the
+// walk: no layout, no matrices.
+bool MayTakeRays(SceneObject* o, Canvas* root) {
+  if (!o->ActiveInHierarchy()) return false;
+  const UiNodeInfo& info = UiNodeCache::Get(o);
+  if (Canvas* c = info.canvas; c && !c->IsDestroying()) {
+    if (!c->Enabled()) return false;
+    if (c != root && c->IsRootCanvas()) return false;
+  }
+  for (UI::Graphic* g : info.graphics)
+    if (!g->IsDestroying() && g->Enabled()) {
+      if (g->raycastTarget) return true;
+      break;
+    }
+  for (Transform* child : o->GetTransform().Children())
+    if (MayTakeRays(child->GetSceneObject(), root)) return true;
+  return false;
 }
 
 }  // namespace
@@ -96,15 +176,7 @@ glm::mat4 UiTree::ListSpace(Canvas* root) {
 
 void UiTree::Walk(Canvas* root, const std::function<void(const UiWalkItem&)>& visit) {
   if (!root || !root->GetSceneObject()->ActiveInHierarchy()) return;
-  WalkState state;
-  // Groups above a nested canvas that sorts on its own still apply to it.
-  if (SceneObject* p = root->GetSceneObject()->Parent()) {
-    CanvasGroup::State s = CanvasGroup::Resolve(p);
-    state.alpha = s.alpha;
-    state.interactable = s.interactable;
-    state.blocksRaycasts = s.blocksRaycasts;
-  }
-  WalkNode(root->GetSceneObject(), root, ListSpace(root), state, visit);
+  WalkNode<false>(root->GetSceneObject(), root, ListSpace(root), RootState(root), UiRect{}, visit);
 }
 
 void UiTree::UpdateLayout() {
@@ -116,6 +188,8 @@ std::vector<UiRaycastHit> UiTree::RaycastAll(const glm::vec2& screenPoint) {
   std::vector<Canvas*> roots = Canvas::RootsInDrawingOrder();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
     Canvas* canvas = *it;
+    // Decoration-only canvases (the runners' HUDs) cannot be hit: skip their walk.
+    if (!MayTakeRays(canvas->GetSceneObject(), canvas)) continue;
     glm::vec3 origin, dir;
     if (canvas->IsScreenSpace()) {
       // Screen canvases live in screen pixels: the ray runs straight into the screen.
@@ -126,14 +200,19 @@ std::vector<UiRaycastHit> UiTree::RaycastAll(const glm::vec2& screenPoint) {
       origin = r.origin;
       dir = r.direction;
     }
-    std::vector<UiWalkItem> items;
-    Walk(canvas, [&](const UiWalkItem& i) {
-      if (i.graphic->raycastTarget && i.blocksRaycasts) items.push_back(i);
-    });
+    std::vector<RayItem> items;
     glm::mat4 listSpace = ListSpace(canvas);
+    if (!canvas->GetSceneObject()->ActiveInHierarchy()) continue;
+    UiRect rootParent;
+    if (RectTransform* rootRect = UiNodeCache::Get(canvas->GetSceneObject()).rect;
+        rootRect && !rootRect->IsDestroying())
+      rootParent = rootRect->ParentRect();
+    WalkNode<true>(canvas->GetSceneObject(), canvas, listSpace, RootState(canvas), rootParent,
+                   items);
     int depth = static_cast<int>(items.size());
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    for (auto ray = items.rbegin(); ray != items.rend(); ++ray) {
       --depth;
+      const UiWalkItem* item = &ray->walk;
       UI::Graphic* g = item->graphic;
       RectTransform* rt = g->GetRectTransform();
       if (!rt) continue;
@@ -144,7 +223,8 @@ std::vector<UiRaycastHit> UiTree::RaycastAll(const glm::vec2& screenPoint) {
       float t = -o.z / d.z;
       if (t < 0) continue;
       glm::vec2 local(o + d * t);
-      if (!rt->Rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+      UiRect rect = rt == ray->rect ? ray->bounds : rt->Rect();
+      if (!rect.Contains(local) || !g->IsRaycastLocationValid(local)) continue;
       glm::vec3 world = origin + dir * t;
       if (item->clipped) {
         glm::vec2 p(listSpace * glm::vec4(world, 1));

@@ -379,3 +379,44 @@ TEST(UiEvents, NestedCanvasThatSortsItselfDrawsAndTakesRaysOnTop) {
   EXPECT_EQ(later.clicks, 1);
   EXPECT_EQ(CollectUiDrawLists().size(), 1u);
 }
+
+TEST(UiEvents, CanvasesOfDecorationLetRaysThroughUntilAGraphicTakesThem) {
+  EventScene s;
+  CountedButton under(s.root, "Under", {0, 0}, {400, 400});
+  SceneObject* top = SceneObject::Create("Top");
+  top->AddComponent<Canvas>()->sortingOrder = 5;
+  RectTransform* label = Scene::Rect(top, "Label", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+  auto* image = label->GetSceneObject()->AddComponent<UI::Image>();
+  image->raycastTarget = false;
+  s.input.Tap({100, 100});
+  EXPECT_EQ(under.clicks, 1);
+  image->raycastTarget = true;  // no notice to the UI: the next ray must see it
+  s.input.Tap({100, 100});
+  EXPECT_EQ(under.clicks, 1);
+  EXPECT_EQ(s.events->PointerData().pointerCurrentRaycast.sceneObject.Get(),
+            label->GetSceneObject());
+}
+
+TEST(UiEvents, MovingCanvasesKeepTheirPlaceAndReparentedOnesJoinTheirNewTree) {
+  EventScene s;
+  SceneObject* hud = SceneObject::Create("Hud");
+  auto* hudCanvas = hud->AddComponent<Canvas>();
+  hudCanvas->sortingOrder = 5;
+  RectTransform* label = Scene::Rect(hud, "Label", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+  auto* image = label->GetSceneObject()->AddComponent<UI::Image>();
+  for (int i = 0; i < 3; ++i) {
+    hud->GetTransform().SetPosition({float(i), 0, 0});
+    s.input.Frame();
+    EXPECT_TRUE(hudCanvas->IsRootCanvas());
+  }
+  hud->GetTransform().SetParent(&s.root->GetTransform(), false);
+  EXPECT_FALSE(hudCanvas->IsRootCanvas());
+  EXPECT_EQ(hudCanvas->RootCanvas(), s.canvas);
+  EXPECT_EQ(image->GetCanvas(), hudCanvas);
+  s.input.Press({100, 100});
+  EXPECT_EQ(s.events->PointerData().pointerCurrentRaycast.canvas.Get(), s.canvas);
+  s.input.Release();
+  hud->GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(hudCanvas->IsRootCanvas());
+  EXPECT_EQ(hudCanvas->RootCanvas(), hudCanvas);
+}
