@@ -1,6 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
@@ -25,15 +27,65 @@ struct MeshDataHolder {
 // The holder comes first so that the arrays exist before Bullet builds its tree over them.
 // The edge map lets contacts slide over the seams between triangles instead of catching on
 // them (a rolling runner would hop at every edge).
-class MeshShape : private MeshDataHolder, public btBvhTriangleMeshShape {
+class BuiltMesh : private MeshDataHolder, public btBvhTriangleMeshShape {
  public:
-  explicit MeshShape(std::unique_ptr<MeshData> d)
+  explicit BuiltMesh(std::unique_ptr<MeshData> d)
       : MeshDataHolder{std::move(d)}, btBvhTriangleMeshShape(&data->array, true) {
     btGenerateInternalEdgeInfo(this, &edges_);
   }
+  btStridingMeshInterface* Triangles() { return &data->array; }
+  btTriangleInfoMap* Edges() { return &edges_; }
 
  private:
   btTriangleInfoMap edges_;
+};
+
+// A collider's shape over a built mesh that several colliders may share: the tree and the edge
+// map are read only once built, so sharing them changes no contact and no ray.
+class MeshShape : public btBvhTriangleMeshShape {
+ public:
+  explicit MeshShape(std::shared_ptr<BuiltMesh> built)
+      : btBvhTriangleMeshShape(built->Triangles(), true, false), built_(std::move(built)) {
+    setOptimizedBvh(built_->getOptimizedBvh());
+    setTriangleInfoMap(built_->Edges());
+  }
+
+ private:
+  std::shared_ptr<BuiltMesh> built_;
+};
+
+// Track sections repeat the same few meshes, race after race: building a tree and an edge map
+// is most of a level's load, so the last built meshes are kept, found by their exact triangles
+// and scale (an edited mesh no longer matches and is built anew).
+class BuiltMeshCache {
+ public:
+  std::shared_ptr<BuiltMesh> Find(const Mesh& mesh, const glm::vec3& scale) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->scale != scale || it->positions != mesh.positions || it->indices != mesh.indices)
+        continue;
+      if (it != entries_.begin()) std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front().built;
+    }
+    return nullptr;
+  }
+  void Add(const Mesh& mesh, const glm::vec3& scale, std::shared_ptr<BuiltMesh> built) {
+    entries_.insert(entries_.begin(), Entry{scale, mesh.positions, mesh.indices, std::move(built)});
+    if (entries_.size() > kCapacity) entries_.pop_back();
+  }
+  static BuiltMeshCache& Get() {
+    static BuiltMeshCache cache;
+    return cache;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 64;
+  struct Entry {
+    glm::vec3 scale;
+    std::vector<glm::vec3> positions;
+    std::vector<uint32_t> indices;
+    std::shared_ptr<BuiltMesh> built;
+  };
+  std::vector<Entry> entries_;
 };
 
 std::unique_ptr<MeshData> Triangles(const Mesh& mesh, const glm::vec3& scale, std::string& error) {
@@ -93,9 +145,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
     error = "no mesh";
     return nullptr;
   }
-  auto data = Triangles(*sharedMesh, scale, error);
-  if (!data) return nullptr;
-  return std::make_unique<MeshShape>(std::move(data));
+  BuiltMeshCache& cache = BuiltMeshCache::Get();
+  std::shared_ptr<BuiltMesh> built = cache.Find(*sharedMesh, scale);
+  if (!built) {
+    auto data = Triangles(*sharedMesh, scale, error);
+    if (!data) return nullptr;
+    built = std::make_shared<BuiltMesh>(std::move(data));
+    cache.Add(*sharedMesh, scale, built);
+  }
+  return std::make_unique<MeshShape>(std::move(built));
 }
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
+#include "engine/assets/Mesh.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/MeshCollider.h"
 
 #include "PhysicsFixture.h"
 
@@ -129,6 +131,66 @@ TEST_F(RaycastTest, BodiesOfSeveralCollidersReportThePartHit) {
   // The part's own layer counts.
   EXPECT_FALSE(
       Physics::Raycast({10, 10, 0}, {0, -1, 0}, hit, 6.5f, PhysicsLayers::GetMask({"Default"})));
+}
+
+TEST_F(RaycastTest, NearestAlongATrackOfManyPieces) {
+  // Sixty sections in a row, each a step lower, share one mesh; rays along and across the row
+  // find the right one, and the nearest wins where a long ray crosses several.
+  auto section = MeshFactory::Plane(4, 2);
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject* o = SceneObject::Create("Section" + std::to_string(i));
+    o->GetTransform().SetPosition({100, -0.1f * i, 2.0f * i});
+    o->SetLayer(PhysicsLayers::NameToLayer("Floor"));
+    o->AddComponent<MeshCollider>()->SetMesh(section);
+    pieces.push_back(o);
+  }
+  RaycastHit hit;
+  for (int i : {0, 17, 59}) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Physics::Raycast({100, 5, 2.0f * i}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider->GetSceneObject(), pieces[i]);
+    EXPECT_NEAR(hit.point.y, -0.1f * i, 1e-4f);
+  }
+  ASSERT_TRUE(Physics::Raycast({100, 5, 1.0f}, glm::normalize(glm::vec3(0, -1, 1)), hit, 50));
+  EXPECT_EQ(hit.collider->GetSceneObject(), pieces[3]);  // drops to y = -0.3 at z = 6.3
+  EXPECT_FALSE(
+      Physics::Raycast({104, 5, 10}, {0, -1, 0}, hit, 20, PhysicsLayers::GetMask({"Floor"})));
+  auto hits = Physics::RaycastAll({100, 5, 20}, {0, -1, 0}, 20, PhysicsLayers::GetMask({"Floor"}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider->GetSceneObject(), pieces[10]);
+}
+
+TEST_F(RaycastTest, MeshEditedAndSetAgainIsBuiltAnew) {
+  auto mesh = MeshFactory::Plane(4, 4);
+  SceneObject* a = SceneObject::Create("A");
+  a->GetTransform().SetPosition({-50, 0, 0});
+  a->AddComponent<MeshCollider>()->SetMesh(mesh);
+  SceneObject* b = SceneObject::Create("B");
+  b->GetTransform().SetPosition({-60, 0, 0});
+  auto* bCollider = b->AddComponent<MeshCollider>();
+  bCollider->SetMesh(mesh);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-60, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+  // A copy raised by one: B takes it, A keeps the triangles it was built with.
+  auto raised = std::make_shared<Mesh>(*mesh);
+  for (auto& p : raised->positions) p.y += 1;
+  bCollider->SetMesh(raised);
+  ASSERT_TRUE(Physics::Raycast({-60, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+  ASSERT_TRUE(Physics::Raycast({-50, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+  // The same mesh object edited in place and set again.
+  for (auto& p : raised->positions) p.y += 1;
+  bCollider->SetMesh(raised);
+  ASSERT_TRUE(Physics::Raycast({-60, 5, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_NEAR(hit.point.y, 2, 1e-4f);
+  // Scaled, the shared triangles are not reused at the wrong size.
+  b->GetTransform().SetLocalScale({1, 3, 1});
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({-60, 10, 0}, {0, -1, 0}, hit, 20));
+  EXPECT_NEAR(hit.point.y, 6, 1e-4f);
 }
 
 }  // namespace PhysicsTest
