@@ -36,9 +36,11 @@ RED = [1, 0.25, 0.25, 1]
 # Preset ids of Configs/UiShowHideConfig.
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, POP_OUT = 1, 2, 3, 4, 5, 6, 8
 
-# The camera looks along +z from (0, 2, -10) with a 60 degree field: on the plane z = 0 one
-# reference pixel is about 0.006 m, which is the slot canvas's scale.
+# The camera looks along +z from (0, 2, -10) and keeps its width on every screen shape (its
+# field's tangent is the half width at distance 1): on the plane z = 0 the 1080 reference pixels
+# span 6.5 m, one pixel about 0.006 m, which is the slot canvas's scale.
 CAMERA_POS = [0, 2, -10]
+CAMERA_FOV = 18
 WORLD_UNIT = 0.006
 
 
@@ -174,10 +176,10 @@ def materials():
 
 def slot(i):
     col, row = i % COLUMNS, i // COLUMNS
-    x = (col - (COLUMNS - 1) / 2) * 320
-    y = 165 - row * 330
+    x = (col - (COLUMNS - 1) / 2) * 280
+    y = 160 - row * 320
     path = 'Grid/Slot_%d' % i
-    return node('Slot_%d' % i, [centre((290, 310), (x, y)), image(SLOT), {'type': 'Button'},
+    return node('Slot_%d' % i, [centre((260, 300), (x, y)), image(SLOT), {'type': 'Button'},
                                 {'type': 'UiButtonSound'},
                                 {'type': 'ShopItem', 'fields': {
                                     'highLight': path + '/HighLight',
@@ -187,8 +189,8 @@ def slot(i):
         node('HighLight', [rect((0, 0), (1, 1)), image([1, 0.85, 0.3, 0.35], False),
                            outline(GOLD, (6, -6))], active=False),
         # The model stands in front of the panel (towards the camera) so it is drawn over it.
-        node('PlaceHolder', [rect((0.5, 0), (0.5, 0), (10, 10), (0, 40))],
-             position=[0, 0, -80], scale=150),
+        node('PlaceHolder', [rect((0.5, 0), (0.5, 0), (10, 10), (0, 34))],
+             position=[0, 0, -80], scale=95),
         node('Lock', [rect((1, 0), (1, 0), (84, 84), (-10, 10), (1, 0)), image(BADGE, False)], [
             node('Shackle', [centre((40, 30), (0, 22)), image(GOLD, False)]),
             node('Body', [centre((58, 40), (0, -10)), image(GOLD, False)]),
@@ -201,10 +203,10 @@ def slot(i):
 
 
 def grid():
-    return node('Grid', [rect((0.5, 0.5), (0.5, 0.5), (1000, 680), (0, 0.25)),
+    return node('Grid', [rect((0.5, 0.5), (0.5, 0.5), (860, 660), (0, 0.55)),
                          {'type': 'Canvas', 'fields': {'renderMode': 2}}],
                 [slot(i) for i in range(SLOTS)],
-                position=[0, 0.25, 0], scale=WORLD_UNIT)
+                position=[0, 0.55, 0], scale=WORLD_UNIT)
 
 
 def gem_counter():
@@ -229,7 +231,7 @@ def gem_counter():
 
 
 def button(name, size, pos, colour, children, anchor=(0.5, 0.5), active=True):
-    return node(name, [rect(anchor, anchor, size, pos), image(colour), {'type': 'Button'},
+    return node(name, [rect(anchor, anchor, size, pos, anchor), image(colour), {'type': 'Button'},
                        {'type': 'UiButtonSound'}], children, active=active)
 
 
@@ -244,11 +246,11 @@ def controls():
     ])
     # Arrows either side of the slots (the slot canvas sits a little below the screen's middle).
     pages = node('Pages', [rect((0, 0), (1, 1)), show_hide(FADE, FADE)], [
-        node('Pre', [rect((0, 0.5), (0, 0.5), (130, 200), (10, -240), (0, 0.5)),
+        node('Pre', [rect((0, 0.5), (0, 0.5), (100, 180), (10, -243), (0, 0.5)),
                      image(PANEL), {'type': 'Button'}, {'type': 'UiButtonSound'}], [
             node('Mark', [rect((0, 0), (1, 1)), text('<', 110)]),
         ]),
-        node('Next', [rect((1, 0.5), (1, 0.5), (130, 200), (-10, -240), (1, 0.5)),
+        node('Next', [rect((1, 0.5), (1, 0.5), (100, 180), (-10, -243), (1, 0.5)),
                       image(PANEL), {'type': 'Button'}, {'type': 'UiButtonSound'}], [
             node('Mark', [rect((0, 0), (1, 1)), text('>', 110)]),
         ]),
@@ -321,15 +323,15 @@ def stage():
         primitive('Pedestal', 'Cylinder', mats + 'Pedestal', (0, -0.15, 0), [2.6, 0.3, 2.6]),
         primitive('Rim', 'Cylinder', mats + 'PedestalRim', (0, -0.32, 0), [2.9, 0.08, 2.9]),
         # The chosen hero's model is created here, a little larger than life.
-        node('Hero', [], scale=1.5),
-    ], position=[0, 2.75, 1.5])
+        node('Hero', [], scale=1.25),
+    ], position=[0, 3.3, 1.5])
 
 
 def scene():
     mats = 'Game/Materials/Shop/'
     return {'roots': [
         node('Main Camera', [{'type': 'Camera', 'fields': {
-                 'fieldOfView': 60, 'farClipPlane': 200,
+                 'fieldOfView': CAMERA_FOV, 'farClipPlane': 200,
                  'backgroundColor': [0.18, 0.21, 0.38, 1]}},
              {'type': 'FitToWidthProjection'}], position=CAMERA_POS),
         node('Sun', [{'type': 'Light', 'fields': {'type': 0, 'color': [1, 0.97, 0.92, 1],
@@ -399,7 +401,8 @@ def popup_theme():
             'uIThemeShopItem': ref('Panel/Grid/Item', 'UIShopThemeItem'),
             'back': ref('Panel/Close', 'Button'),
             'columns': 3, 'cellSize': [320, 420]}}], [
-        node('Panel', [centre((1000, 1100)), image(PANEL), show_hide(POP, POP_OUT)], [
+        node('Panel', [centre((1000, 1100)), image([0.2, 0.24, 0.42, 1]), outline(GOLD, (4, -4)),
+                       show_hide(POP, POP_OUT)], [
             node('Title', [rect((0, 1), (1, 1), (0, 120), (0, -20), (0.5, 1)),
                            text('THEMES', 80), outline()]),
             node('Close', [rect((1, 1), (1, 1), (110, 110), (-20, -20), (1, 1)), image(RED),
