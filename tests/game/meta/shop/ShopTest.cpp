@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ShopFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "frame/GameManager.h"
 #include "game/data/info/PlayInfo.h"
@@ -230,6 +231,35 @@ TEST_F(Shop, InventoryHeroesStaySecretUntilOwnedAndOwnedOnesCanBeChosen) {
   EXPECT_TRUE((*it)->HighLighted());
   Frames(1);
   EXPECT_EQ(StageHero(shop), 19);
+}
+
+// Taps on the screen reach the page arrows on the screen canvas and the hero slots on the
+// world-space slot canvas through the camera.
+TEST_F(Shop, TapsTurnPagesAndChooseOwnedHeroes) {
+  Own({2});
+  Scene_Shop* shop = OpenShop();
+  auto tap = [this](glm::vec2 at) {
+    Finger().Tap(at);
+    Frames(3);
+  };
+  auto slotAt = [](ShopItem* slot) {
+    glm::vec3 p = Engine::Camera::Main()->WorldToScreenPoint(slot->GetTransform().Position() +
+                                                             glm::vec3(0, 0.5f, 0));
+    return glm::vec2(p);
+  };
+  tap(CentreOf(shop->nextPageButton.Get()));
+  EXPECT_EQ(shop->currentPage, Page::Legandary);
+  tap(CentreOf(shop->prePageButton.Get()));
+  ASSERT_EQ(shop->currentPage, Page::Normal);
+
+  auto slots = shop->Slots();
+  tap(slotAt(slots[3]));  // hero 3, locked
+  EXPECT_EQ(Profile::Hero(), 0);
+  tap(slotAt(slots[2]));
+  EXPECT_EQ(Profile::Hero(), 2);
+  EXPECT_TRUE(slots[2]->HighLighted());
+  EXPECT_FALSE(slots[0]->HighLighted());
+  EXPECT_EQ(StageHero(shop), 2);
 }
 
 TEST_F(Shop, AnAdWinsAHeroOnlyWhenWatchedToTheEnd) {
