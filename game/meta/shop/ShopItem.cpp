@@ -23,13 +23,14 @@ void ShopItem::Setup(const std::shared_ptr<Engine::Prefab>& source,
   HeroId = IdOfName(name);
 
   if (button) {
-    button->onClick.Clear();
-    button->onClick.Add([self = Engine::Ref<ShopItem>(this), onSelected = std::move(onSelected)] {
-      if (!self) return;
-      const int32_t id = self->HeroId;
-      if (onSelected) onSelected(id);
-      if (self && id == Profile::Hero()) self->ToggleHighLight(true);
-    });
+    if (clickId_) button->onClick.Remove(clickId_);
+    clickId_ = button->onClick.Add(
+        [self = Engine::Ref<ShopItem>(this), onSelected = std::move(onSelected)] {
+          if (!self) return;
+          const int32_t id = self->HeroId;
+          if (onSelected) onSelected(id);
+          if (self && id == Profile::Hero()) self->ToggleHighLight(true);
+        });
   }
 
   if (placeHolder) {

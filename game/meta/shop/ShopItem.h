@@ -34,6 +34,10 @@ class ShopItem : public Lumora::Base {
 
   // The id a model name carries: its part before the first "_", 0 when that is not a number.
   static int32_t IdOfName(const std::string& name);
+
+ private:
+  // The slot's own click listener, replaced on each fill; the click sound's stays.
+  Engine::Event<>::Id clickId_ = 0;
 };
 
 }  // namespace Zel

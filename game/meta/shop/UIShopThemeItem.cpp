@@ -65,8 +65,8 @@ UIShopThemeItem* UIShopThemeItem::Setup(int32_t id,
   if (adsUnlock) adsUnlock->SetActive(locked && config.unlockType == UnlockType::Ads);
 
   if (button) {
-    button->onClick.Clear();
-    button->onClick.Add([self = Engine::Ref<UIShopThemeItem>(this)] {
+    if (clickId_) button->onClick.Remove(clickId_);
+    clickId_ = button->onClick.Add([self = Engine::Ref<UIShopThemeItem>(this)] {
       if (self) self->OnClick();
     });
   }

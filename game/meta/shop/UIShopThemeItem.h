@@ -42,6 +42,9 @@ class UIShopThemeItem : public Lumora::Base {
  private:
   void Unlock();
   void Activate();
+
+  // The entry's own click listener, replaced on each setup; the click sound's stays.
+  Engine::Event<>::Id clickId_ = 0;
 };
 
 }  // namespace Zel
