@@ -16,7 +16,9 @@ std::atomic<uint64_t> versionCounter{1};
 std::atomic<uint64_t> hierarchyCounter{1};
 }  // namespace
 
-uint64_t Transform::HierarchyVersion() { return hierarchyCounter.load(std::memory_order_relaxed); }
+uint64_t Transform::HierarchyVersion() {
+  return hierarchyCounter.load(std::memory_order_relaxed);
+}
 
 void Transform::MarkDirty() {
   version_ = versionCounter++;
@@ -29,7 +31,9 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
-uint64_t Transform::Version() const { return version_; }
+uint64_t Transform::Version() const {
+  return version_;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
@@ -75,14 +79,32 @@ glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
   return deg;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler(d)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+  return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  SetLocalRotation(Euler(d));
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    // translate * rotate * scale and parent * local written out: the same sums in the same
+    // order as the full 4x4 products, without the terms that multiply the known zeros (only the
+    // sign of an exact zero may differ). Every moved object's subtree runs this each frame.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::vec3& p = localPosition_;
+    const glm::vec3& s = localScale_;
+    if (!parent_) {
+      world_ = glm::mat4(glm::vec4(r[0] * s.x, 0), glm::vec4(r[1] * s.y, 0),
+                         glm::vec4(r[2] * s.z, 0), glm::vec4(p, 1));
+    } else {
+      const glm::mat4& m = parent_->LocalToWorldMatrix();
+      for (int c = 0; c < 3; ++c) {
+        glm::vec3 axis = r[c] * s[c];
+        world_[c] = (m[0] * axis.x + m[1] * axis.y) + m[2] * axis.z;
+      }
+      world_[3] = ((m[0] * p.x + m[1] * p.y) + m[2] * p.z) + m[3];
+    }
     dirty_ = false;
   }
   return world_;
@@ -122,8 +144,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   MarkDirty();
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
+glm::vec3 Transform::EulerAngles() const {
+  return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(Euler(d));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
@@ -139,14 +165,18 @@ glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
 }
 
 void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
-  if (worldSpace) SetPosition(Position() + delta);
-  else SetPosition(Position() + TransformDirection(delta));
+  if (worldSpace)
+    SetPosition(Position() + delta);
+  else
+    SetPosition(Position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
   glm::quat r = Euler(eulerDegrees);
-  if (worldSpace) SetRotation(r * Rotation());
-  else SetLocalRotation(localRotation_ * r);
+  if (worldSpace)
+    SetRotation(r * Rotation());
+  else
+    SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -227,7 +257,9 @@ void Transform::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)

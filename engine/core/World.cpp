@@ -153,7 +153,16 @@ void World::RemoveFromUpdates(Component* c) {
       }
     return false;
   };
-  if (!find(updates_, true)) find(pendingUpdates_, false);
+  if (find(updates_, true)) {
+    for (auto& list : stepLists_) {
+      auto it = std::lower_bound(list.begin(), list.end(), c, [](const Entry& e, Component* x) {
+        return Before(e.order, e.seq, x->order_, x->seq_);
+      });
+      if (it != list.end() && it->c == c) it->c = nullptr;
+    }
+  } else {
+    find(pendingUpdates_, false);
+  }
 }
 
 void World::MergePending() {
@@ -173,17 +182,23 @@ void World::MergePending() {
   std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(merged), less);
   updates_.swap(merged);
   removedCount_ = 0;
+  const uint8_t idleBits[3] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
+                               Component::kIdleLateFrame};
+  for (int step = 0; step < 3; ++step) {
+    stepLists_[step].clear();
+    for (const Entry& e : updates_)
+      if (!(e.idle & idleBits[step])) stepLists_[step].push_back(e);
+  }
 }
 
 template <class F>
-void World::ForEachUpdate(uint8_t idleBit, F&& f) {
+void World::ForEachUpdate(int step, F&& f) {
   MergePending();
-  size_t n = updates_.size();
+  const std::vector<Entry>& list = stepLists_[step];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    const Entry& e = updates_[i];
-    if (!e.c || (e.idle & idleBit)) continue;
-    Component* c = e.c;
-    if (!c->started_ || c->destroying_) continue;
+    Component* c = list[i].c;
+    if (!c || !c->started_ || c->destroying_) continue;
     f(c);
   }
 }
@@ -209,16 +224,13 @@ void World::RunStarts() {
 }
 
 void World::RunPhysicsStep() {
-  ForEachUpdate(Component::kIdlePhysicsStep,
-                [](Component* c) { Guarded("OnPhysicsStep", c, [&] { c->OnPhysicsStep(); }); });
+  ForEachUpdate(0, [](Component* c) { Guarded("OnPhysicsStep", c, [&] { c->OnPhysicsStep(); }); });
 }
 void World::RunFrame() {
-  ForEachUpdate(Component::kIdleFrame,
-                [](Component* c) { Guarded("OnFrame", c, [&] { c->OnFrame(); }); });
+  ForEachUpdate(1, [](Component* c) { Guarded("OnFrame", c, [&] { c->OnFrame(); }); });
 }
 void World::RunLateFrame() {
-  ForEachUpdate(Component::kIdleLateFrame,
-                [](Component* c) { Guarded("OnLateFrame", c, [&] { c->OnLateFrame(); }); });
+  ForEachUpdate(2, [](Component* c) { Guarded("OnLateFrame", c, [&] { c->OnLateFrame(); }); });
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -334,6 +346,7 @@ void World::Clear() {
   roots_.clear();
   updates_.clear();
   pendingUpdates_.clear();
+  for (auto& list : stepLists_) list.clear();
   startQueue_.clear();
   batch_.clear();
   batchDepth_ = 0;

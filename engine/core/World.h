@@ -74,14 +74,16 @@ class World {
   void DestroyObjectNow(SceneObject* o);
   void DestroyComponentNow(Component* c);
   void CallDestroyRecursive(SceneObject* o);
-  // Calls f on every started, live component in the update list whose type has the step
-  // (components whose default step ran once are skipped from then on).
+  // Calls f on every started, live component in the update list whose type has the step.
   template <class F>
-  void ForEachUpdate(uint8_t idleBit, F&& f);
+  void ForEachUpdate(int step, F&& f);
 
   std::vector<SceneObject*> roots_;
   std::vector<Entry> updates_;
   std::vector<Entry> pendingUpdates_;
+  // updates_ split by step (physics, frame, late), each without the components that leave that
+  // step empty: most components have no step at all, and the lists are walked every frame.
+  std::vector<Entry> stepLists_[3];
   size_t removedCount_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> batch_;
