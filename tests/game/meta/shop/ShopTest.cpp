@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "frame/GameManager.h"
 #include "game/data/info/PlayInfo.h"
+#include "game/flow/State_Main.h"
 #include "game/flow/UiButtonOpen.h"
 #include "game/meta/shop/State_Shop.h"
 #include "game/race/Playground.h"
@@ -316,6 +317,31 @@ TEST_F(Shop, TheShopStateLoadsTheShopSceneFromTheMainScreenButton) {
   EXPECT_NE(dynamic_cast<Zel::State_Shop*>(Lumora::GameManager::CurrentState.Get()), nullptr);
   EXPECT_EQ(Zel::ZelAnalytics::LastScene(), "shop");
   EXPECT_EQ(Zel::Playground::instance, nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(Shop, BackLeavesTheShopForTheMainScreenAndItsRace) {
+  Profile::SetLevel(6);
+  Lumora::GameManager::OpenState<Zel::State_Main>();
+  Frames(3);
+  Zel::UiButtonOpen::openShop();
+  Scene_Shop* shop = nullptr;
+  ASSERT_TRUE(Until(
+      [&] {
+        auto* canvas = Engine::SceneObject::Find("Canvas");
+        shop = canvas ? canvas->GetComponent<Scene_Shop>() : nullptr;
+        return Engine::SceneManager::ActiveSceneName() == "Shop" && shop;
+      },
+      10));
+  Frames(2);
+  shop->backButton->onClick.Invoke();
+  EXPECT_TRUE(Until(
+      [] {
+        return dynamic_cast<Zel::State_Main*>(Lumora::GameManager::CurrentState.Get()) &&
+               Engine::SceneManager::ActiveSceneName() == "Race" && Zel::Playground::instance;
+      },
+      10));
+  EXPECT_EQ(Zel::ZelAnalytics::LastScene(), "main");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

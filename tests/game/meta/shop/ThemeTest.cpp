@@ -65,8 +65,9 @@ TEST_F(Themes, EntriesShowHowTheyUnlockAndWhetherTheyCanBeHad) {
     if (c.themeId == 1) {
       EXPECT_EQ(item->price->text, "500");
     }
-    GameManager::ClosePopup(true);
+    popup->back->onClick.Invoke();
     Frames(2);
+    EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
   }
 }
 
