@@ -18,19 +18,21 @@ Ad::Place* Ad::Places::LevelWinClaim() {
   return nullptr;
 }
 
-void Ad::ShowLevelEnd() {
+Ad::Place* Ad::Places::LevelEnd() {
   auto& places = Infrastructure::Config::AdPlaces();
   switch (PlayInfo::level.mode) {
     case Info::Level::Mode::Campaign:
-      ShowInterstitial(places.campaignEnd);
-      break;
+      return &places.campaignEnd;
     case Info::Level::Mode::Bonus:
-      ShowInterstitial(places.bonusEnd);
-      break;
+      return &places.bonusEnd;
     case Info::Level::Mode::Challenging:
-      ShowInterstitial(places.challengeEnd);
-      break;
+      return &places.challengeEnd;
   }
+  return nullptr;
+}
+
+void Ad::ShowLevelEnd() {
+  if (Place* place = Places::LevelEnd()) ShowInterstitial(*place);
 }
 
 void Ad::ShowWinClaim(Callback callback) {

@@ -8,6 +8,8 @@ namespace Zel {
 class Ad : public Infrastructure::Ad {
  public:
   struct Places {
+    // The level-end interstitial place of the current mode, or none.
+    static Place* LevelEnd();
     // The win-claim place of the current mode (its reward is the claim multiplier), or none.
     static Place* LevelWinClaim();
   };

@@ -1,5 +1,5 @@
 #include "RaceFixture.h"
-#include "game/data/factory/Ad.h"
+#include "game/data/Ad.h"
 
 namespace RaceTest {
 
@@ -14,8 +14,8 @@ TEST(LevelAd, PlacesFollowTheLevelMode) {
                  Case{Mode::Bonus, "bonus_end", "bonus_win_claim"},
                  Case{Mode::Challenging, "challenge_end", "challenge_win_claim"}}) {
     Zel::PlayInfo::level.mode = c.mode;
-    EXPECT_EQ(Zel::Ad::Places::LevelEnd().name, c.end);
-    EXPECT_EQ(Zel::Ad::Places::LevelWinClaim().name, c.claim);
+    EXPECT_EQ(Zel::Ad::Places::LevelEnd()->name, c.end);
+    EXPECT_EQ(Zel::Ad::Places::LevelWinClaim()->name, c.claim);
   }
   Zel::PlayInfo::Reset();
   EXPECT_EQ(Zel::PlayInfo::level.mode, Mode::Campaign);
