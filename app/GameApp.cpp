@@ -30,12 +30,15 @@
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/result/ResultComponents.h"
 #include "game/meta/MetaComponents.h"
+#include "game/meta/shop/ShopComponents.h"
 #include "game/race/RaceComponents.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/RaceLauncher.h"
 #include "game/race/pieces/PieceComponents.h"
 #include "platform/Platform.h"
+#include "platform/loading/LoadingStartup.h"
 #include "services/ServicesStartup.h"
+#include "services/helpers/HelperComponents.h"
 #include "sim/Phone.h"
 #include "sim/window/TestAdPanel.h"
 
@@ -80,12 +83,15 @@ void GameApp::Install() {
   // The main screen is built from the UI kit's transitions and bar.
   Lumora::RegisterFrameUiComponents();
   Infrastructure::RegisterServicesComponents();
+  Infrastructure::RegisterHelperComponents();
   Platform::RegisterPlatformComponents();
   Zel::RegisterRaceComponents();
   Zel::RegisterPieceComponents();
   Zel::RegisterMetaComponents();
   Zel::RegisterFlowComponents();
   Zel::RegisterResultComponents();
+  Zel::RegisterShopComponents();
+  Zel::RegisterLoadingComponents();
   // The race's feedback vibrates through the device services.
   Zel::RaceFeedback::vibrationHandler = [](int ms) { Lumora::Vibration::Vibrate(ms); };
 
@@ -100,6 +106,7 @@ void GameApp::Install() {
   Infrastructure::RegisterServicesStartupHooks();
   Zel::RegisterDataStartupHooks();
   Platform::RegisterStartupHooks();
+  Zel::RegisterLoadingStartupHooks();
 }
 
 bool GameApp::Boot() {
