@@ -7,10 +7,9 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  # Until the campaign's main screen lands, play goes from race to race, level after level,
-  # in one window; closing it ends the session.
-  exec build/release/app/zel --races 1000 "$@"
+  # The whole game: boot, main screen, races, results, shop; closing the window ends it.
+  exec build/release/app/zel "$@"
 else
-  echo "No display: the autopilot plays three races headless (one JSON line per race)."
+  echo "No display: the autopilot plays three campaign races headless (one JSON line per race)."
   exec build/release/app/zel --headless --fast --autoplay --races 3 "$@"
 fi
