@@ -7,6 +7,14 @@
 
 namespace App {
 
+namespace {
+int debugModeRequest = -1;
+}
+
+int DebugModeRequest() {
+  return debugModeRequest;
+}
+
 int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   CLI::App cli{"Zel: a one-touch downhill racing game"};
   cli.set_version_flag("--version", std::string(ZEL_VERSION));
@@ -31,12 +39,17 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Run full screen");
   std::string size;
   cli.add_option("--size", size, "Window size WxH (default 540x960)");
+  std::string debugMode;
+  cli.add_option("--debug-mode", debugMode,
+                 "Switch the developer console on or off, for this and later runs")
+      ->check(CLI::IsMember({"on", "off"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
   o.seedGiven = seed->count() > 0;
+  debugModeRequest = debugMode.empty() ? -1 : debugMode == "on" ? 1 : 0;
   if (windowed) o.fullscreen = false;
   o.windowed = !o.fullscreen;
   if (!size.empty()) {

@@ -10,4 +10,8 @@ namespace App {
 // stop at once (--help, --version, a bad flag), or -1 to go on.
 int ParseOptions(int argc, char** argv, Engine::RunOptions& out);
 
+// --debug-mode on|off: testers switch the developer console on or off for this and later runs
+// (it is a stored setting of the services); -1 when the flag is absent.
+int DebugModeRequest();
+
 }  // namespace App

@@ -15,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "app/AppOptions.h"
+#include "engine/device/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Presentation.h"
@@ -38,6 +40,7 @@
 #include "platform/Platform.h"
 #include "platform/loading/LoadingStartup.h"
 #include "services/ServicesStartup.h"
+#include "services/config/Config.h"
 #include "services/helpers/HelperComponents.h"
 #include "sim/Phone.h"
 #include "sim/window/TestAdPanel.h"
@@ -74,6 +77,10 @@ void GameApp::Install() {
     clock = std::make_unique<Engine::RealClock>();
   Engine::EngineLoop::Get().Reset(std::move(clock));
   Engine::Application::StartLogFile();
+  // Stored before the services start, so their own start-up turns the console on.
+  if (App::DebugModeRequest() >= 0)
+    Engine::KeyValueStore::Main().SetInt(Infrastructure::Config::kDebugModeKey,
+                                         App::DebugModeRequest());
 
   Engine::RegisterPhysicsComponents();
   Engine::RegisterRenderComponents();
