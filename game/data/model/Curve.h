@@ -1,29 +1,10 @@
 #pragma once
-#include <vector>
-
-#include "engine/reflect/FieldVisitor.h"
+#include "frame/ui/AnimationCurve.h"
 
 namespace Zel::Model {
 
-// A designer curve: key frames with incoming and outgoing slopes, cubic Hermite between keys,
-// clamped to the first and last value outside them. Text form:
+// The game's designer curves (difficulty, combo, camera) are the framework's key-frame curves:
 //   {"keys": [{"time": 0, "value": 1, "inTangent": 0, "outTangent": 0}, ...]}
-// Keys may come in any order; they are sorted by time when evaluated.
-struct Curve {
-  struct Key {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-    ZEL_RECORD(Key, time, value, inTangent, outTangent)
-  };
-  std::vector<Key> keys;
-
-  // 0 for a curve without keys.
-  float Evaluate(float x) const;
-  bool Empty() const { return keys.empty(); }
-
-  ZEL_RECORD(Curve, keys)
-};
+using Curve = Lumora::AnimationCurve;
 
 }  // namespace Zel::Model
