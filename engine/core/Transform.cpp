@@ -22,6 +22,7 @@ uint64_t Transform::HierarchyVersion() {
 
 void Transform::MarkDirty() {
   version_ = versionCounter++;
+  inverseDirty_ = rotationDirty_ = true;
   if (dirty_) {
     // Children are already dirty when we are, unless they moved on their own since.
     for (Transform* c : children_) c->MarkDirty();
@@ -29,6 +30,14 @@ void Transform::MarkDirty() {
   }
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+  if (dirty_ || inverseDirty_) {
+    inverse_ = glm::inverse(LocalToWorldMatrix());
+    inverseDirty_ = false;
+  }
+  return inverse_;
 }
 
 uint64_t Transform::Version() const {
@@ -117,7 +126,11 @@ glm::vec3 Transform::Position() const {
 
 glm::quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
-  return glm::normalize(parent_->Rotation() * localRotation_);
+  if (rotationDirty_) {
+    rotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    rotationDirty_ = false;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -155,7 +168,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(p, 1));
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1));
 }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(Rotation()) * d;

@@ -44,7 +44,7 @@ class Transform {
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
   const glm::mat4& LocalToWorldMatrix() const;
-  glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+  const glm::mat4& WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
@@ -94,6 +94,11 @@ class Transform {
   glm::vec3 localScale_{1};
   mutable glm::mat4 world_{1};
   mutable bool dirty_ = true;
+  // The inverse and the world rotation, kept until the next move like the matrix.
+  mutable glm::mat4 inverse_{1};
+  mutable glm::quat rotation_{1, 0, 0, 0};
+  mutable bool inverseDirty_ = true;
+  mutable bool rotationDirty_ = true;
   uint64_t version_ = 0;
 };
 

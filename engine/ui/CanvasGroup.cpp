@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <vector>
+
 #include "engine/ui/UiNodeCache.h"
 
 namespace Engine {
@@ -21,7 +23,14 @@ CanvasGroup::State CanvasGroup::Resolve(const SceneObject* o) {
   State s;
   for (; o; o = o->Parent()) {
     bool stop = false;
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+    // Active objects have their groups looked up already (controls ask every frame).
+    std::vector<CanvasGroup*> inactive;
+    const std::vector<CanvasGroup*>* groups = &inactive;
+    if (o->ActiveInHierarchy())
+      groups = &UiNodeCache::Get(o).groups;
+    else
+      inactive = o->GetComponents<CanvasGroup>();
+    for (CanvasGroup* g : *groups) {
       if (!g->Enabled()) continue;
       s.alpha *= g->alpha;
       s.interactable = s.interactable && g->interactable;
