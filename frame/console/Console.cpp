@@ -88,11 +88,13 @@ T ParseOrZero(const std::string& s) {
   return ec == std::errc() && ptr == end && begin != end ? value : T{};
 }
 
-// The byte where the last `count` bytes start, moved forward to a UTF-8 character boundary.
+// The byte where the last `count` bytes start, moved forward to a UTF-8 character boundary. Text
+// that is not UTF-8 may have no boundary there: the plain cut then, so every split makes progress.
 size_t TailStart(const std::string& text, size_t count) {
-  size_t at = text.size() - count;
+  const size_t cut = text.size() - count;
+  size_t at = cut;
   while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-  return at;
+  return at < text.size() ? at : cut;
 }
 
 Engine::RectTransform* ContentOf(Engine::UI::ScrollRect* scroll) {

@@ -134,6 +134,16 @@ TEST_F(ConsoleTest, LongTextsBecomeSeveralEntriesInOrder) {
   EXPECT_EQ(Console::textList[0].text, std::string(5000, 'a'));
   EXPECT_EQ(Console::textList[1].text, std::string(15000, 'b'));
   EXPECT_EQ(Console::textList[2].text, std::string(15000, 'c'));
+
+  // Bytes that are not UTF-8 (a binary reply logged) have no character boundary to cut at.
+  Console::textList.clear();
+  Console::maxTextLength = 4;
+  std::string binary;
+  for (int i = 0; i < 10; ++i) binary += static_cast<char>(0x80 + i);
+  Console::Add(binary, Console::kWhite);
+  ASSERT_EQ(Console::textList.size(), 3u);
+  EXPECT_EQ(Console::textList[0].text + Console::textList[1].text + Console::textList[2].text,
+            binary);
 }
 
 TEST_F(ConsoleTest, TypedCommandsRunOrSayWhatIsWrong) {
