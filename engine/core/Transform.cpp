@@ -22,14 +22,16 @@ uint64_t Transform::HierarchyVersion() {
 
 void Transform::MarkDirty() {
   version_ = versionCounter++;
-  inverseDirty_ = rotationDirty_ = true;
-  if (dirty_) {
-    // Children are already dirty when we are, unless they moved on their own since.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+  inverseDirty_ = true;
+  // The matrix and the rotation are filled parent first, so below a transform dirty in both
+  // everything is dirty already: a moving object no longer walks its whole subtree each time.
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
+  for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
@@ -41,7 +43,10 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 }
 
 uint64_t Transform::Version() const {
-  return version_;
+  // Moves are counted where they happen; a transform's count includes its ancestors'.
+  uint64_t v = version_;
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+  return v;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -125,7 +130,10 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-  if (!parent_) return localRotation_;
+  if (!parent_) {
+    rotationDirty_ = false;
+    return localRotation_;
+  }
   if (rotationDirty_) {
     rotation_ = glm::normalize(parent_->Rotation() * localRotation_);
     rotationDirty_ = false;

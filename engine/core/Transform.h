@@ -84,6 +84,7 @@ class Transform {
   friend class SceneObject;
   friend class World;
   void MarkDirty();
+  void MarkSubtreeDirty();
   void DetachFromParent();
 
   SceneObject* owner_;
