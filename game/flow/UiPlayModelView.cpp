@@ -122,6 +122,8 @@ Engine::Routine UiPlayModelView::Refresh() {
 }
 
 Engine::Routine UiPlayModelView::Count() {
+  // A count cut short by disabling leaves its random wobble behind; start at rest.
+  GetTransform().SetLocalScale(glm::vec3(1));
   int last = Target();
   SetLabel(std::to_string(last));
   const bool currency = type == Type::ProfileGems || type == Type::ProfileKeys;

@@ -203,6 +203,28 @@ TEST_F(MainScreen, GemCounterWaitsForItsParticleOnARiseOnly) {
   EXPECT_EQ(label->text, "300");
 }
 
+// A counter hidden in the middle of a count (its screen closing) comes back showing the value at
+// its normal size, not frozen at the wobble it had when it was cut off.
+TEST_F(MainScreen, CounterCutOffMidCountComesBackAtRest) {
+  Engine::SceneObject* o = Engine::SceneObject::Create("Keys");
+  o->AddComponent<Engine::RectTransform>();
+  auto* label = o->AddComponent<Engine::UI::Text>();
+  auto* view = o->AddComponent<Zel::UiPlayModelView>();
+  view->type = Zel::UiPlayModelView::Type::ProfileKeys;
+  view->label = label;
+  view->SetEnabled(false);
+  view->SetEnabled(true);
+  Frames(1);
+  Profile::EarnKeys(10, "test", "test");
+  Seconds(0.3);
+  ASSERT_NE(o->GetTransform().LocalScale(), glm::vec3(1));
+  view->SetEnabled(false);
+  view->SetEnabled(true);
+  Frames(2);
+  EXPECT_EQ(label->text, std::to_string(Profile::Keys()));
+  EXPECT_EQ(o->GetTransform().LocalScale(), glm::vec3(1));
+}
+
 // Views of the race being played: the level once, the gems and the progress every 0.1 s.
 TEST_F(MainScreen, RaceViewsFollowThePlayInformation) {
   using Type = Zel::UiPlayModelView::Type;
