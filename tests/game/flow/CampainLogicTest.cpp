@@ -7,6 +7,7 @@
 #include "game/flow/result/Popup_Pause.h"
 #include "game/flow/result/Popup_Prelose.h"
 #include "game/flow/result/State_Win.h"
+#include "game/race/State_Playing.h"
 
 namespace FlowTest {
 
@@ -102,6 +103,40 @@ TEST_F(Campaign, PauseAndContinueOffersAnswerTheRace) {
     offer->Close(keepmove);
     EXPECT_EQ(exits, std::vector<bool>{!keepmove});
   }
+}
+
+// In a real race the back key freezes it under the pause popup; back again resumes it, and a tap
+// on home ends it for a fresh main screen of the same level, with the game running again.
+TEST_F(Campaign, PausedRaceResumesOrGoesHomeWithoutChangingTheCampaign) {
+  Profile::SetLevel(2);
+  auto* main = GameManager::OpenState<Zel::State_Main>();
+  ASSERT_TRUE(Until([&] { return main->StartLive() && !GameManager::CurrentPopup(); }, 8));
+  CampainLogic::StartGame();
+  Frames(5);
+  auto* playing = dynamic_cast<Zel::State_Playing*>(GameManager::CurrentState.Get());
+  ASSERT_NE(playing, nullptr);
+  auto pause = [this] {
+    Finger().Back();
+    Frames(2);
+    return dynamic_cast<Zel::Popup_Pause*>(GameManager::CurrentPopup());
+  };
+  ASSERT_NE(pause(), nullptr);
+  EXPECT_EQ(Engine::Time::TimeScale(), 0);
+  Finger().Back();
+  Frames(2);
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_EQ(GameManager::CurrentState.Get(), playing);
+
+  Zel::Popup_Pause* popup = pause();
+  ASSERT_NE(popup, nullptr);
+  Frames(30);  // a frozen game still shows the popup and takes its taps
+  Finger().Tap(CentreOf(popup->homeButton.Get()));
+  ASSERT_TRUE(
+      Until([] { return dynamic_cast<Zel::State_Main*>(GameManager::CurrentState.Get()); }, 5));
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_EQ(Profile::Level(), 2);
+  EXPECT_EQ(PlayInfo::level.index, 2);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(Campaign, WinScreenHandsBackToAFreshMainScreenWithTheHistoryCleared) {
