@@ -1,0 +1,275 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ScreenPilot.h"
+#include "game/flow/State_Main.h"
+#include "game/meta/Inventory.h"
+#include "game/meta/inventory/InventoryComponents.h"
+#include "game/meta/inventory/Popup_InventoryReward.h"
+#include "game/meta/inventory/UIInventory.h"
+#include "services/ad/Ad.h"
+#include "tests/game/flow/FlowFixture.h"
+
+namespace InventoryTest {
+
+using Lumora::GameManager;
+using Zel::Inventory;
+using Zel::Popup_InventoryReward;
+using Zel::Profile;
+using Zel::UIInventory;
+
+// An ad network that waits for the test to answer each rewarded ad.
+class ScriptedAds : public Infrastructure::Ad::IProvider {
+ public:
+  std::vector<std::function<void(bool)>> pending;
+  void ShowInterstitial(std::function<void(bool)> c, std::function<void()>) override { c(false); }
+  void ShowRewarded(std::function<void(bool)> c, std::function<void()>) override {
+    pending.push_back(std::move(c));
+  }
+  void ShowBanner(std::function<void(bool)>, std::function<void()>) override {}
+  void HideBanner() override {}
+  void Answer(bool completed) {
+    ASSERT_FALSE(pending.empty());
+    auto c = std::move(pending.front());
+    pending.erase(pending.begin());
+    c(completed);
+  }
+};
+
+// The flow fixture with scripted ads, a new player's profile and the steps 3 and 8.
+class InventoryFixture : public FlowTest::FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    Zel::RegisterInventoryComponents();
+    Infrastructure::Ad::Uninstall();
+    ads = std::make_shared<ScriptedAds>();
+    Infrastructure::Ad::Initialize(ads);
+    Infrastructure::Ad::OnValidateAdPlace = [](const Infrastructure::Ad::Place&) { return true; };
+    Profile::StartFirstSession();
+    Zel::Config::Inventory().neededWinsCount = {3, 8};
+    UIInventory::lastPercent = -1;
+    heroes = Inventory::Heroes();
+  }
+  void TearDown() override {
+    Infrastructure::Ad::OnValidateAdPlace = nullptr;
+    Infrastructure::Ad::Uninstall();
+    FlowFixture::TearDown();
+  }
+
+  void At(int step, int wins) {
+    Profile::SetInventoryStep(step);
+    Profile::SetWinCount(wins);
+  }
+  void OwnAllHeroesBut(size_t left) {
+    for (size_t i = left; i < heroes.size(); ++i) Profile::AddHero(heroes[i]);
+  }
+  UIInventory* OpenMain() {
+    main = GameManager::OpenState<Zel::State_Main>();
+    EXPECT_NE(main, nullptr);
+    Frames(3);
+    Engine::Transform* t = main ? main->GetTransform().Find("Inventory") : nullptr;
+    EXPECT_NE(t, nullptr);
+    return t ? t->GetSceneObject()->GetComponent<UIInventory>() : nullptr;
+  }
+  static Popup_InventoryReward* Reward() {
+    return dynamic_cast<Popup_InventoryReward*>(GameManager::CurrentPopup());
+  }
+  // Waits out the scene-loading popup until the reward popup is on top.
+  bool UntilReward() {
+    return Until([] { return Reward() != nullptr; }, 5);
+  }
+  void Press(Engine::UI::Button* button) {
+    Finger().Tap(CentreOf(button));
+    Frames(2);
+  }
+
+  std::shared_ptr<ScriptedAds> ads;
+  std::vector<int> heroes;
+  Zel::State_Main* main = nullptr;
+};
+
+TEST_F(InventoryFixture, StepsAndOwnedHeroesDecideWhetherTheBarExistsAndIsReady) {
+  ASSERT_GE(heroes.size(), 2u);
+  struct Case {
+    int step, wins;
+    size_t unowned;
+    bool exist, ready;
+  };
+  for (Case c : {Case{0, 0, 99, true, false}, Case{0, 3, 99, true, true},
+                 Case{0, 4, 99, true, false},  // past the target without meeting it
+                 Case{1, 8, 99, true, true}, Case{1, 8, 1, true, true},
+                 Case{2, 8, 99, false, false},   // the steps ran out
+                 Case{0, 3, 0, false, true}}) {  // every inventory hero owned
+    SCOPED_TRACE(testing::Message() << c.step << " " << c.wins << " " << c.unowned);
+    TearDown();
+    SetUp();
+    At(c.step, c.wins);
+    OwnAllHeroesBut(std::min(c.unowned, heroes.size()));
+    EXPECT_EQ(Inventory::Exist(), c.exist);
+    EXPECT_EQ(Inventory::IsReady(), c.ready);
+  }
+}
+
+TEST_F(InventoryFixture, PercentToNextCountsFromThePreviousTarget) {
+  struct Case {
+    int step, wins;
+    float percent;
+  };
+  for (Case c : {Case{1, 5, 0.4f}, Case{1, 3, 0}, Case{1, 8, 1}, Case{0, 0, 0}, Case{0, 3, 1},
+                 Case{0, 1, 1 / 3.0f}, Case{2, 9, 0}, Case{-1, 2, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.step << " " << c.wins);
+    EXPECT_FLOAT_EQ(Inventory::PercentToNext(c.step, c.wins), c.percent);
+  }
+  EXPECT_EQ(UIInventory::PercentText(0.4f), "40%");
+  EXPECT_EQ(UIInventory::PercentText(0.401f), "41%");
+  EXPECT_EQ(UIInventory::PercentText(1 / 3.0f), "34%");
+  EXPECT_EQ(UIInventory::PercentText(0), "0%");
+  // Two equal targets in a configuration: the step is full at once instead of dividing by 0.
+  Zel::Config::Inventory().neededWinsCount = {3, 3};
+  EXPECT_FLOAT_EQ(Inventory::PercentToNext(1, 3), 1);
+}
+
+TEST_F(InventoryFixture, GetOneOffersOnlyHeroesNotOwnedAndLogsWhenNoneIsLeft) {
+  OwnAllHeroesBut(1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Inventory::GetOne(), heroes[0]);
+  Profile::AddHero(heroes[0]);
+  EXPECT_EQ(Inventory::GetOne(), -1);
+  EXPECT_TRUE(Logged("Trying To Get A new Inventory which there aren'nt any remianed"));
+}
+
+TEST_F(InventoryFixture, TakingAHeroOwnsAndChoosesItLeavingItOnlyMovesOn) {
+  At(0, 3);
+  Inventory::Missed();
+  EXPECT_EQ(Profile::InventoryStep(), 1);
+  EXPECT_FALSE(Profile::HasHero(heroes[0]));
+  Inventory::Recieved(heroes[0]);
+  EXPECT_EQ(Profile::InventoryStep(), 2);
+  EXPECT_TRUE(Profile::HasHero(heroes[0]));
+  EXPECT_EQ(Profile::Hero(), heroes[0]);
+  EXPECT_EQ(Zel::PlayInfo::heroId, heroes[0]);
+}
+
+TEST_F(InventoryFixture, BarShowsTheWinsSinceThePreviousStep) {
+  At(1, 5);
+  UIInventory* bar = OpenMain();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->goalPercent, 0.4f);
+  Seconds(2);
+  EXPECT_EQ(bar->percentText->text, "40%");
+  EXPECT_FLOAT_EQ(bar->filler->fillAmount, 0.4f);
+  EXPECT_EQ(Reward(), nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The bar remembers where it stood: the next main screen animates only the new win.
+TEST_F(InventoryFixture, BarAnimatesOnlyTheProgressSinceItWasLastShown) {
+  At(1, 4);
+  OpenMain();
+  Seconds(1);
+  EXPECT_FLOAT_EQ(UIInventory::lastPercent, 0.2f);
+  Profile::SetWinCount(5);
+  UIInventory* bar = OpenMain();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->percentText->text, "20%");
+  Seconds(0.8);  // within the delay
+  EXPECT_FLOAT_EQ(bar->filler->fillAmount, 0.2f);
+  Seconds(0.5);  // half way through the fill
+  EXPECT_GT(bar->filler->fillAmount, 0.21f);
+  EXPECT_LT(bar->filler->fillAmount, 0.39f);
+  Seconds(0.5);
+  EXPECT_NEAR(bar->filler->fillAmount, 0.4f, 1e-4);
+  EXPECT_EQ(bar->percentText->text, "40%");
+}
+
+// A full step: the popup waits for the bar to fill, ignores back, and leaving the hero starts
+// the next step at zero.
+TEST_F(InventoryFixture, FullStepOffersAHeroAfterTheBarHasFilled) {
+  At(0, 3);
+  const double openedAt = Engine::Time::UnscaledTime();
+  UIInventory* bar = OpenMain();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->percentText->text, "100%");
+  ASSERT_TRUE(UntilReward());
+  Popup_InventoryReward* popup = Reward();
+  ASSERT_TRUE(std::find(heroes.begin(), heroes.end(), popup->Hero()) != heroes.end());
+  EXPECT_GT(popup->heroStage->GetTransform().ChildCount(), 0);
+  ASSERT_TRUE(Until([&] { return popup->heroStage->GetTransform().LocalScale().x > 0; }, 3));
+  EXPECT_NEAR(Engine::Time::UnscaledTime() - openedAt, 1.5, 0.1);
+  Seconds(0.6);
+  EXPECT_EQ(popup->heroStage->GetTransform().LocalScale(), popup->defulatScale);
+
+  Finger().Back();
+  Frames(3);
+  EXPECT_EQ(Reward(), popup);
+  EXPECT_EQ(Profile::InventoryStep(), 0);
+
+  Press(popup->loseIt.Get());
+  EXPECT_EQ(Profile::InventoryStep(), 1);
+  EXPECT_FALSE(Profile::HasHero(popup->Hero()));
+  Frames(1);
+  EXPECT_EQ(bar->percentText->text, "0%");
+  ASSERT_TRUE(Until([] { return !Reward(); }, 2));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(InventoryFixture, AnAdTakesTheHeroOnlyWhenWatchedToTheEnd) {
+  At(0, 3);
+  OpenMain();
+  ASSERT_TRUE(UntilReward());
+  Popup_InventoryReward* popup = Reward();
+  Seconds(2.5);
+  const int hero = popup->Hero();
+  Press(popup->watchAd.Get());
+  ASSERT_EQ(ads->pending.size(), 1u);
+  EXPECT_FALSE(popup->watchAd->IsInteractable());
+  ads->Answer(false);
+  EXPECT_TRUE(popup->watchAd->IsInteractable());
+  Frames(40);
+  EXPECT_EQ(Reward(), popup);
+  EXPECT_EQ(Profile::InventoryStep(), 0);
+
+  Press(popup->watchAd.Get());
+  ads->Answer(true);
+  EXPECT_EQ(Profile::InventoryStep(), 1);
+  EXPECT_TRUE(Profile::HasHero(hero));
+  EXPECT_EQ(Profile::Hero(), hero);
+  ASSERT_TRUE(Until([] { return !Reward(); }, 2));
+  // The race behind the main screen now stands with the new hero.
+  ASSERT_TRUE(Zel::Playground::player);
+}
+
+TEST_F(InventoryFixture, TakingTheLastInventoryHeroHidesTheBar) {
+  At(0, 3);
+  OwnAllHeroesBut(1);
+  UIInventory* bar = OpenMain();
+  ASSERT_TRUE(UntilReward());
+  Popup_InventoryReward* popup = Reward();
+  EXPECT_EQ(popup->Hero(), heroes[0]);
+  Seconds(2);
+  Press(popup->watchAd.Get());
+  ads->Answer(true);
+  EXPECT_FALSE(bar->GetSceneObject()->ActiveSelf());
+
+  // The next main screen has no bar from the start.
+  UIInventory* next = OpenMain();
+  EXPECT_FALSE(next->GetSceneObject()->ActiveSelf());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The campaign autopilot lets the offer go with the no-thanks button (back does nothing here).
+TEST_F(InventoryFixture, ScreenPilotLetsTheOfferGo) {
+  At(0, 3);
+  Zel::ScreenPilot::Install(0, true);
+  OpenMain();
+  ASSERT_TRUE(UntilReward());
+  ASSERT_TRUE(Until([] { return Profile::InventoryStep() == 1; }, 6));
+  EXPECT_TRUE(Until([] { return !Reward(); }, 2));
+  for (int id : heroes) EXPECT_FALSE(Profile::HasHero(id));
+}
+
+}  // namespace InventoryTest

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the inventory reward popup, assets/States/Popup_InventoryReward.prefab.json (1080x1920
+reference): a dimmed backdrop, a panel with a title, a lit stage where the offered hero's model
+stands, a big "take with an ad" button and a small "no thanks" under it. Run from anywhere; the
+output is committed.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+
+PANEL = [0.16, 0.2, 0.32, 0.96]
+STAGE = [0.26, 0.32, 0.5, 1]
+GREEN = [0.3, 0.75, 0.35, 1]
+GREY = [0.36, 0.38, 0.46, 1]
+GOLD = [1.0, 0.82, 0.25, 1]
+WHITE = [1, 1, 1, 1]
+
+# Preset ids of Configs/UiShowHideConfig.
+FADE_IN, FADE_OUT, POP, POP_OUT = 6, 7, 5, 8
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {
+        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
+        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
+
+
+def centred(size, pos):
+    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
+
+
+def image(color, raycast=True):
+    fields = {'color': color}
+    if not raycast:
+        fields['raycastTarget'] = False
+    return {'type': 'Image', 'fields': fields}
+
+
+def text(value, size, color=WHITE):
+    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': 4,
+                                       'color': color, 'raycastTarget': False}}
+
+
+def show_hide(show, hide):
+    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
+
+
+def node(name, components, children=()):
+    n = {'name': name, 'components': components}
+    if children:
+        n['children'] = list(children)
+    return n
+
+
+def button(name, label, size, pos, colour, font, icon=None):
+    children = [node('Label', [rect((0, 0), (1, 1)), text(label, font)])]
+    if icon:
+        children.insert(0, node('AdIcon', [rect((0, 0.5), (0, 0.5), (90, 70), (30, 0), (0, 0.5)),
+                                           image(icon, False)]))
+    return node(name, [centred(size, pos), image(colour), {'type': 'Button'},
+                       {'type': 'UiButtonSound'}], children)
+
+
+def popup():
+    panel = node('Panel', [centred((900, 1280), (0, 0)), image(PANEL, False),
+                           show_hide(POP, POP_OUT)], [
+        node('Title', [centred((820, 130), (0, 520)), text('NEW HERO!', 80, GOLD)]),
+        node('Hint', [centred((820, 80), (0, 430)), text('Your wins filled the inventory', 42)]),
+        node('Stage', [centred((640, 640), (0, 60)), image(STAGE, False)], [
+            node('Glow', [centred((520, 520), (0, 0)), image([1, 1, 1, 0.12], False)]),
+            # The hero's model stands here, grown in when the popup shows.
+            # Shop models are about two metres tall: scaled up to fill the stage.
+            dict(node('HeroStage', [centred((400, 400), (0, -160))]), scale=220),
+        ]),
+        button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon=WHITE),
+        button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
+    ])
+    return {
+        'name': 'Popup_InventoryReward',
+        'components': [rect((0, 0), (1, 1)), image([0.02, 0.03, 0.08, 0.78]),
+                       show_hide(FADE_IN, FADE_OUT),
+                       {'type': 'Popup_InventoryReward', 'fields': {
+                           'watchAd': {'path': 'Panel/WatchAd', 'component': 'Button'},
+                           'loseIt': {'path': 'Panel/LoseIt', 'component': 'Button'},
+                           'heroStage': 'Panel/Stage/HeroStage'}}],
+        'children': [panel],
+    }
+
+
+def main():
+    path = os.path.join(ROOT, 'States', 'Popup_InventoryReward.prefab.json')
+    with open(path, 'w') as f:
+        json.dump(popup(), f, indent=1)
+        f.write('\n')
+
+
+if __name__ == '__main__':
+    main()
