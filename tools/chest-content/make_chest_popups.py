@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the chest and chest-reward popup templates (1080x1920 reference canvas)."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "States")
+
+
+def rect(size, pos=(0, 0), amin=(0.5, 0.5), amax=(0.5, 0.5)):
+    return {"type": "RectTransform",
+            "fields": {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": [0.5, 0.5],
+                       "sizeDelta": list(size), "anchoredPosition": list(pos)}}
+
+
+def full():
+    return rect((0, 0), amin=(0, 0), amax=(1, 1))
+
+
+def image(color, raycast=True):
+    fields = {"color": list(color)}
+    if not raycast:
+        fields["raycastTarget"] = False
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, color=(1, 1, 1, 1)):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": 4,
+                                       "color": list(color), "raycastTarget": False}}
+
+
+def node(name, components, children=None):
+    n = {"name": name, "components": components}
+    if children:
+        n["children"] = children
+    return n
+
+
+def label(value, size, color=(1, 1, 1, 1)):
+    return node("Label", [full(), text(value, size, color)])
+
+
+def show_hide(start, hide):
+    return {"type": "UiShowHide", "fields": {"startConfigId": start, "hideConfigId": hide}}
+
+
+def chest():
+    lid = node("Lid", [rect((420, 120), (0, 150)), image((0.78, 0.5, 0.2, 1), False)])
+    body = node("Body", [rect((460, 260), (0, -40)), image((0.6, 0.36, 0.14, 1), False)],
+                [node("Lock", [rect((90, 110), (0, 40)), image((0.98, 0.82, 0.25, 1), False)])])
+    box = node("Chest", [rect((520, 480), (0, 120)),
+                         {"type": "Animation"},
+                         {"type": "SimpleAnimation"}], [lid, body])
+    button = node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
+                             {"type": "Button"}], [label("OPEN", 90)])
+    panel = node("Panel", [rect((880, 1200)), image((0.16, 0.2, 0.32, 0.96), False),
+                           show_hide(5, 8)],
+                 [node("Title", [rect((800, 160), (0, 480)), text("DAILY CHEST", 100,
+                                                                  (1, 0.85, 0.3, 1))]),
+                  box, button])
+    return {"name": "Popup_Chest",
+            "components": [full(), image((0.02, 0.03, 0.08, 0.78)), show_hide(6, 7),
+                           {"type": "Popup_Chest",
+                            "fields": {"button": {"path": "Panel/Button", "component": "Button"},
+                                       "animator": {"path": "Panel/Chest",
+                                                    "component": "SimpleAnimation"}}}],
+            "children": [panel]}
+
+
+def rewards():
+    gems = node("Gems", [rect((700, 360), (0, 60))],
+                [node("Icon", [rect((220, 220), (-170, 0)), image((0.3, 0.85, 0.95, 1), False)]),
+                 node("Amount", [rect((380, 220), (150, 0)), text("+0", 120)])])
+    empty = node("Empty", [rect((700, 360), (0, 60)),
+                           text("The chest was empty!", 70, (0.85, 0.85, 0.9, 1))])
+    close = node("Close", [rect((520, 170), (0, -330)), image((1.0, 0.55, 0.2, 1)),
+                           {"type": "Button"}, {"type": "UiBackButton"}], [label("OK", 80)])
+    panel = node("Panel", [rect((820, 900)), image((0.16, 0.2, 0.32, 0.96), False),
+                           show_hide(5, 8)],
+                 [node("Title", [rect((740, 150), (0, 330)), text("YOU GOT", 100,
+                                                                  (1, 0.85, 0.3, 1))]),
+                  gems, empty, close])
+    return {"name": "Popup_Rewards",
+            "components": [full(), image((0.02, 0.03, 0.08, 0.78)), show_hide(6, 7),
+                           {"type": "Popup_Rewards",
+                            "fields": {"emptyContent": {"path": "Panel/Empty"},
+                                       "gemsContent": {"path": "Panel/Gems"},
+                                       "gemsLabel": {"path": "Panel/Gems/Amount",
+                                                     "component": "Text"}}}],
+            "children": [panel]}
+
+
+def main():
+    for prefab in (chest(), rewards()):
+        path = os.path.join(ROOT, prefab["name"] + ".prefab.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(prefab, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
