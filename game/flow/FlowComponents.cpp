@@ -8,6 +8,7 @@
 #include "game/flow/UiButtonSound.h"
 #include "game/flow/UiPlayModelView.h"
 #include "game/flow/UiViewOnLevel.h"
+#include "game/meta/inventory/InventoryComponents.h"
 
 namespace Zel {
 
@@ -20,6 +21,8 @@ void RegisterFlowComponents() {
   ComponentRegistry::Register<UiViewOnLevel>("UiViewOnLevel");
   ComponentRegistry::Register<UiButtonSound>("UiButtonSound");
   ComponentRegistry::Register<ScreenPilot>("ScreenPilot");
+  // The main screen's layout carries the inventory bar, which opens its reward popup.
+  RegisterInventoryComponents();
 }
 
 }  // namespace Zel

@@ -12,6 +12,7 @@
 #include "game/data/info/PlayInfo.h"
 #include "game/flow/State_Main.h"
 #include "game/flow/result/State_Win.h"
+#include "game/meta/inventory/Popup_InventoryReward.h"
 #include "game/race/AutoPilot.h"
 #include "game/race/Playground.h"
 #include "platform/scenes/Popup_SceneLoading.h"
@@ -96,8 +97,14 @@ void ScreenPilot::OnFrame() {
       popup_ = popup;
       popupSince_ = now;
     } else if (now - popupSince_ > kPopupPatience) {
-      Engine::Input::SetSource(finger_);
-      finger_->Back();
+      // The inventory reward ignores the back key: it is let go by its no-thanks button.
+      auto* reward = dynamic_cast<Popup_InventoryReward*>(popup);
+      if (!reward) {
+        Engine::Input::SetSource(finger_);
+        finger_->Back();
+      } else if (!reward->Closing() && reward->loseIt) {
+        Tap(reward->loseIt.Get());
+      }
       popupSince_ = now;
     }
     return;
