@@ -2,9 +2,9 @@
 """Writes the main screen's layout, assets/States/State_Main.prefab.json (1080x1920 reference).
 
 The race track stands ready behind this screen, so the middle stays open: a top bar with the
-level and the currencies, the way to the next land under it, the land and shop buttons with
-their lock badges at the bottom, the settings and social buttons at the sides, and one big
-start area with its hints. Run from anywhere; the output is committed.
+level and the currencies, the way to the next land under it and the inventory bar under that,
+the land and shop buttons with their lock badges at the bottom, the settings and social buttons
+at the sides, and one big start area with its hints. Run from anywhere; the output is committed.
 """
 import json
 import os
@@ -161,6 +161,25 @@ def main_screen():
         ]),
     ])
 
+    # Under the land progress: fills with first places and offers a hero when full.
+    inventory = node('Inventory', [rect((0.5, 1), (0.5, 1), (720, 110), (0, -385), (0.5, 1)),
+                                   image(PANEL, False), show_hide(POP, POP_OUT),
+                                   {'type': 'UIInventory', 'fields': {
+                                       'filler': ref('Inventory/Bar/Fill', 'Image'),
+                                       'percentText': ref('Inventory/Bar/Percent', 'Text'),
+                                       'fillDuration': 0.5, 'delay': 1}}], [
+        node('Chest', [rect((0, 0.5), (0, 0.5), (90, 90), (15, 0), (0, 0.5)),
+                       image(ORANGE, False)]),
+        node('Title', [rect((0, 1), (1, 1), (-140, 44), (55, -6), (0.5, 1)),
+                       text('Inventory', 32, WHITE, 3)]),
+        node('Bar', [rect((0, 0), (1, 0), (-150, 40), (55, 14), (0.5, 0)),
+                     image([0, 0, 0, 0.55], False)], [
+            node('Fill', [rect((0, 0), (1, 1), (-8, -8)),
+                          image(ORANGE, False, type=3, fillMethod=0, fillAmount=0)]),
+            node('Percent', [rect((0, 0), (1, 1)), text('0%', 30)]),
+        ]),
+    ])
+
     settings = node('Settings', [rect((1, 1), (1, 1), (120, 120), (-40, -215), (1, 1)),
                                  image(PANEL), {'type': 'Button'},
                                  {'type': 'UiButtonOpen', 'fields': {
@@ -193,7 +212,7 @@ def main_screen():
             'normalTutorial': 'Start/NormalTutorial',
             'instaButton': ref('Insta', 'Button')}}],
         # Drawn in order: the start area first, so every button above it takes its own presses.
-        'children': [start, top, land, settings, insta, bottom],
+        'children': [start, top, land, inventory, settings, insta, bottom],
     }
 
 
