@@ -233,14 +233,18 @@ TEST_F(InventoryFixture, AnAdTakesTheHeroOnlyWhenWatchedToTheEnd) {
   EXPECT_EQ(Reward(), popup);
   EXPECT_EQ(Profile::InventoryStep(), 0);
 
+  ASSERT_TRUE(Zel::Playground::player);
+  const uint64_t runnerBefore = Zel::Playground::player->GetSceneObject()->GetInstanceId();
   Press(popup->watchAd.Get());
   ads->Answer(true);
   EXPECT_EQ(Profile::InventoryStep(), 1);
   EXPECT_TRUE(Profile::HasHero(hero));
   EXPECT_EQ(Profile::Hero(), hero);
-  ASSERT_TRUE(Until([] { return !Reward(); }, 2));
-  // The race behind the main screen now stands with the new hero.
+  // The race behind the main screen now stands with a runner rebuilt for the new hero.
   ASSERT_TRUE(Zel::Playground::player);
+  EXPECT_NE(Zel::Playground::player->GetSceneObject()->GetInstanceId(), runnerBefore);
+  ASSERT_TRUE(Until([] { return !Reward(); }, 2));
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(InventoryFixture, TakingTheLastInventoryHeroHidesTheBar) {
