@@ -8,7 +8,9 @@
 #include "game/flow/UiButtonSound.h"
 #include "game/flow/UiPlayModelView.h"
 #include "game/flow/UiViewOnLevel.h"
+#include "game/flow/chest/ChestComponents.h"
 #include "game/meta/inventory/InventoryComponents.h"
+#include "platform/daily/DailyStartup.h"
 
 namespace Zel {
 
@@ -23,6 +25,9 @@ void RegisterFlowComponents() {
   ComponentRegistry::Register<ScreenPilot>("ScreenPilot");
   // The main screen's layout carries the inventory bar, which opens its reward popup.
   RegisterInventoryComponents();
+  // ... and the daily reward button, which opens the chest and its reward popups.
+  RegisterDailyComponents();
+  RegisterChestComponents();
 }
 
 }  // namespace Zel
