@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the chest and chest-reward popup templates (1080x1920 reference canvas)."""
+"""Writes the chest and chest-reward popup templates (1080x1920 reference canvas) and the clips of
+the chest opening and of the daily reward button's ready pulse."""
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "States")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = os.path.join(ASSETS, "States")
 
 
 def rect(size, pos=(0, 0), amin=(0.5, 0.5), amax=(0.5, 0.5)):
@@ -49,7 +51,9 @@ def chest():
                 [node("Lock", [rect((90, 110), (0, 40)), image((0.98, 0.82, 0.25, 1), False)])])
     box = node("Chest", [rect((520, 480), (0, 120)),
                          {"type": "Animation"},
-                         {"type": "SimpleAnimation"}], [lid, body])
+                         {"type": "SimpleAnimation", "fields": {"animations": [
+                             {"title": "open", "name": "ChestOpen",
+                              "clip": "Game/Animations/ChestOpen", "id": 1}]}}], [lid, body])
     button = node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
                              {"type": "Button"}], [label("OPEN", 90)])
     panel = node("Panel", [rect((880, 1200)), image((0.16, 0.2, 0.32, 0.96), False),
@@ -89,7 +93,30 @@ def rewards():
             "children": [panel]}
 
 
+def scale_keys(*keys):
+    return [{"t": t, "v": [v, v, 1]} for t, v in keys]
+
+
+def clips():
+    # Opening: the chest squashes, jumps and its lid flies up.
+    yield "ChestOpen", {"name": "ChestOpen", "wrap": "Once", "length": 0.8, "curves": [
+        {"path": "", "property": "localScale",
+         "keys": scale_keys((0, 1), (0.15, 0.9), (0.35, 1.15), (0.8, 1))},
+        {"path": "Lid", "property": "localPosition",
+         "keys": [{"t": 0, "v": [0, 150, 0]}, {"t": 0.35, "v": [0, 320, 0]},
+                  {"t": 0.8, "v": [0, 280, 0]}]}]}
+    # Ready: the daily reward button breathes until it is claimed.
+    yield "DailyReady", {"name": "DailyReady", "wrap": "Loop", "length": 1.2, "curves": [
+        {"path": "", "property": "localScale",
+         "keys": scale_keys((0, 1), (0.6, 1.08), (1.2, 1))}]}
+
+
 def main():
+    for name, clip in clips():
+        path = os.path.join(ASSETS, "Game", "Animations", name + ".anim.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(clip, f, indent=1)
+            f.write("\n")
     for prefab in (chest(), rewards()):
         path = os.path.join(ROOT, prefab["name"] + ".prefab.json")
         with open(path, "w", encoding="utf-8") as f:
