@@ -113,6 +113,26 @@ def page_button(name, label, page, x, colour, lock_text):
     ])
 
 
+def daily_reward():
+    """The daily chest button, at the right across from the social button."""
+    return node('DailyReward', [rect((1, 0.5), (1, 0.5), (200, 200), (-30, 260), (1, 0.5)),
+                                image(PANEL), {'type': 'Button'}, {'type': 'UiButtonSound'},
+                                {'type': 'UiDailyReward', 'fields': {
+                                    'button': ref('DailyReward', 'Button'),
+                                    'label': ref('DailyReward/Label', 'Text'),
+                                    'animator': ref('DailyReward/Chest', 'SimpleAnimation')}},
+                                show_hide(FROM_RIGHT, FROM_LEFT)], [
+        # The icon breathes while the reward is ready (the button itself slides in and out).
+        node('Chest', [rect((0.5, 1), (0.5, 1), (110, 90), (0, -20), (0.5, 1)),
+                       image(ORANGE, False), {'type': 'Animation'},
+                       {'type': 'SimpleAnimation', 'fields': {'animations': [
+                           {'title': 'ready', 'name': 'DailyReady',
+                            'clip': 'Game/Animations/DailyReady', 'id': 0}]}}]),
+        node('Label', [rect((0, 0), (1, 0), (-10, 70), (0, 12), (0.5, 0)),
+                       text('DAILY REWARD', 28, KEY)]),
+    ])
+
+
 def main_screen():
     start = node('Start', [rect((0, 0.24), (1, 0.8)), image([1, 1, 1, 0]),
                            {'type': 'EventTrigger'}], [
@@ -212,7 +232,7 @@ def main_screen():
             'normalTutorial': 'Start/NormalTutorial',
             'instaButton': ref('Insta', 'Button')}}],
         # Drawn in order: the start area first, so every button above it takes its own presses.
-        'children': [start, top, land, inventory, settings, insta, bottom],
+        'children': [start, top, land, inventory, settings, insta, daily_reward(), bottom],
     }
 
 
