@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/bridge/Bridge.h"
+#include "engine/render/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -83,9 +84,13 @@ class DailyReward : public ResultTest::ResultFixture {
     l->GetTransform().SetParent(&o->GetTransform(), false);
     l->AddComponent<RectTransform>();
     auto* text = l->AddComponent<UI::Text>();
+    l->AddComponent<Engine::Animation>();
+    auto* pulse = l->AddComponent<Lumora::SimpleAnimation>();
+    pulse->animations = {{"ready", "DailyReady", "Game/Animations/DailyReady", 0, 0, 1}};
     auto* daily = o->AddComponent<UiDailyReward>();
     daily->button = button;
     daily->label = text;
+    daily->animator = pulse;
     o->SetActive(true);
     Frames(2);
     return daily;
@@ -105,9 +110,12 @@ TEST_F(DailyReward, FirstStartIsReadyAfterTenSecondsAndAClaimRestartsTheTimer) {
   auto* daily = MakeButton();
   EXPECT_EQ(Label(daily), "00:10");
 
+  EXPECT_EQ(daily->animator->CurrentId, -1);
   Pass(10);
   Seconds(1.1);
   EXPECT_EQ(Label(daily), "DAILY REWARD");
+  EXPECT_EQ(daily->animator->CurrentId, 0);  // the ready pulse
+  EXPECT_NE(daily->animator->CurrentState, nullptr);
 
   const int gems = Infrastructure::Profile::Gems();
   Tap(daily);
@@ -129,6 +137,8 @@ TEST_F(DailyReward, FirstStartIsReadyAfterTenSecondsAndAClaimRestartsTheTimer) {
   Pass(3600);
   Seconds(1.1);
   EXPECT_EQ(Label(daily).substr(0, 3), "22:");
+  EXPECT_EQ(daily->animator->CurrentId, -1);  // stopped while counting down
+  EXPECT_FALSE(daily->animator->target->IsPlaying());
   const int left = Timer::GetRemainSeconds(1, 86400);
   EXPECT_GE(left, 86400 - 3600 - 10);
   EXPECT_LT(left, 86400 - 3600);

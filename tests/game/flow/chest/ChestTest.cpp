@@ -49,6 +49,9 @@ TEST_F(Chest, PaysOnceShowsTheGemsAndClosesAfterASecond) {
   EXPECT_EQ(Infrastructure::Profile::Gems(), before + 5);
   EXPECT_FALSE(chest->button->IsInteractable());
   EXPECT_EQ(Played(Zel::Factory::Sounds().unlockChest), 1);
+  ASSERT_TRUE(chest->animator);
+  EXPECT_EQ(chest->animator->CurrentId, 1);
+  EXPECT_NE(chest->animator->CurrentState, nullptr);  // the opening clip of the layout
 
   Popup_Rewards* rewards = RewardsPopup();
   ASSERT_NE(rewards, nullptr);
