@@ -38,6 +38,7 @@
 #include "game/race/RaceLauncher.h"
 #include "game/race/pieces/PieceComponents.h"
 #include "platform/Platform.h"
+#include "platform/daily/DailyStartup.h"
 #include "platform/loading/LoadingStartup.h"
 #include "services/ServicesStartup.h"
 #include "services/config/Config.h"
@@ -114,6 +115,7 @@ void GameApp::Install() {
   Zel::RegisterDataStartupHooks();
   Platform::RegisterStartupHooks();
   Zel::RegisterLoadingStartupHooks();
+  Zel::RegisterDailyStartupHooks();
 }
 
 bool GameApp::Boot() {
