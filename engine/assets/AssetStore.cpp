@@ -8,6 +8,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 
@@ -23,8 +26,35 @@ struct Key {
   bool operator<(const Key& o) const { return type != o.type ? type < o.type : path < o.path; }
 };
 
+// A parsed document nothing holds any more, kept after ReleaseUnused so the next race load does
+// not parse it again. It is used again only while its file is unchanged on disk.
+struct Retained {
+  std::shared_ptr<void> asset;
+  fs::path file;
+  fs::file_time_type written;
+  uintmax_t size = 0;
+  uint64_t lastUse = 0;
+};
+
+// Only immutable parsed documents are retained (prefab templates, meshes, JSON documents); their
+// source bytes are capped, least recently used going first.
+constexpr uintmax_t kRetainedBytes = 8u << 20;
+constexpr size_t kRetainedCount = 256;
+
+bool Retainable(std::type_index type) {
+  return type == typeid(Prefab) || type == typeid(Mesh) || type == typeid(JsonAsset);
+}
+
 struct State {
   std::map<Key, std::shared_ptr<void>, std::less<>> cache;
+  std::map<Key, Retained, std::less<>> retained;
+  uintmax_t retainedBytes = 0;
+  uint64_t useClock = 0;
+  // Where each cached retainable asset was read from, as it was then.
+  std::map<Key, Retained, std::less<>> sources;
+  // The file the last read asset came from, for Store.
+  std::string lastPath;
+  fs::path lastFile;
   fs::path overrideRoot;
   fs::path foundRoot;
   std::string foundFor;  // the assetsDir/env the found root was computed from
@@ -35,6 +65,30 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+void DropRetained(State& s) {
+  auto going = std::move(s.retained);
+  s.retained.clear();
+  s.retainedBytes = 0;
+}
+
+void EraseRetained(State& s, std::map<Key, Retained, std::less<>>::iterator it) {
+  // Freed after the erase: an asset's destructor may touch the store.
+  std::shared_ptr<void> going = std::move(it->second.asset);
+  s.retainedBytes -= it->second.size;
+  s.retained.erase(it);
+}
+
+// Keeps the least recently used within the caps.
+void TrimRetained(State& s) {
+  while (!s.retained.empty() &&
+         (s.retainedBytes > kRetainedBytes || s.retained.size() > kRetainedCount)) {
+    auto oldest = s.retained.begin();
+    for (auto it = s.retained.begin(); it != s.retained.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    EraseRetained(s, oldest);
+  }
 }
 
 fs::path FindRootFromEnvironment() {
@@ -108,7 +162,11 @@ fs::path AssetStore::Root() {
   if (!s.found || s.foundFor != basis) {
     fs::path root = FindRootFromEnvironment();
     // What was cached came from another folder.
-    if (s.found && root != s.foundRoot) s.cache.clear();
+    if (s.found && root != s.foundRoot) {
+      s.cache.clear();
+      s.sources.clear();
+      DropRetained(s);
+    }
     s.foundRoot = std::move(root);
     s.foundFor = basis;
     s.found = true;
@@ -120,29 +178,61 @@ void AssetStore::SetRoot(const fs::path& root) {
   std::lock_guard lock(Mutex());
   S().overrideRoot = root;
   S().cache.clear();
+  S().sources.clear();
+  DropRetained(S());
 }
 
 void AssetStore::AddSearchRoot(const fs::path& root) {
   std::lock_guard lock(Mutex());
   auto& r = S().extraRoots;
   if (std::find(r.begin(), r.end(), root) == r.end()) r.push_back(root);
+  DropRetained(S());  // a new root may shadow what was read
 }
 
 void AssetStore::RemoveSearchRoot(const fs::path& root) {
   std::lock_guard lock(Mutex());
   auto& r = S().extraRoots;
   r.erase(std::remove(r.begin(), r.end(), root), r.end());
+  DropRetained(S());
 }
 
 std::shared_ptr<void> AssetStore::Cached(std::type_index type, std::string_view path) {
   Root();  // drops the cache when the root moved
-  auto& cache = S().cache;
-  auto it = cache.find(Key{type, std::string(path)});
-  return it == cache.end() ? nullptr : it->second;
+  State& s = S();
+  Key key{type, std::string(path)};
+  auto it = s.cache.find(key);
+  if (it != s.cache.end()) return it->second;
+  auto kept = s.retained.find(key);
+  if (kept == s.retained.end()) return nullptr;
+  // Used again only if its file is still the one it was parsed from.
+  std::error_code ec, ec2;
+  auto written = fs::last_write_time(kept->second.file, ec);
+  auto size = fs::file_size(kept->second.file, ec2);
+  if (ec || ec2 || written != kept->second.written || size != kept->second.size) {
+    EraseRetained(s, kept);
+    return nullptr;
+  }
+  std::shared_ptr<void> asset = kept->second.asset;
+  Retained source = kept->second;
+  source.asset.reset();
+  EraseRetained(s, kept);
+  s.sources[key] = std::move(source);
+  s.cache[key] = asset;
+  return asset;
 }
 
 void AssetStore::Store(std::type_index type, std::string_view path, std::shared_ptr<void> asset) {
-  S().cache[Key{type, std::string(path)}] = std::move(asset);
+  State& s = S();
+  Key key{type, std::string(path)};
+  if (Retainable(type) && s.lastPath == path) {
+    Retained source;
+    source.file = s.lastFile;
+    std::error_code ec, ec2;
+    source.written = fs::last_write_time(source.file, ec);
+    source.size = fs::file_size(source.file, ec2);
+    if (!ec && !ec2) s.sources[key] = std::move(source);
+  }
+  s.cache[std::move(key)] = std::move(asset);
 }
 
 bool AssetStore::Find(std::string_view path, const std::vector<std::string>& extensions,
@@ -164,6 +254,10 @@ bool AssetStore::Find(std::string_view path, const std::vector<std::string>& ext
       if (read && !ReadAll(file, out.bytes)) {
         Log::ErrorF("Can't read asset file {}", file.string());
         return false;
+      }
+      if (read) {
+        S().lastPath = out.path;
+        S().lastFile = file;
       }
       return true;
     }
@@ -217,7 +311,8 @@ std::vector<std::string> AssetStore::List(std::string_view folder, bool recursiv
 
 size_t AssetStore::ReleaseUnused() {
   std::lock_guard lock(Mutex());
-  auto& cache = S().cache;
+  State& s = S();
+  auto& cache = s.cache;
   size_t released = 0;
   for (bool again = true; again;) {
     again = false;
@@ -225,7 +320,18 @@ size_t AssetStore::ReleaseUnused() {
     std::vector<std::shared_ptr<void>> going;
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.use_count() == 1) {
-        going.push_back(std::move(it->second));
+        auto source = s.sources.find(it->first);
+        if (source != s.sources.end()) {
+          Retained& kept = s.retained[it->first];
+          s.retainedBytes -= kept.size;
+          kept = std::move(source->second);
+          kept.asset = std::move(it->second);
+          kept.lastUse = ++s.useClock;
+          s.retainedBytes += kept.size;
+          s.sources.erase(source);
+        } else {
+          going.push_back(std::move(it->second));
+        }
         it = cache.erase(it);
         ++released;
         again = true;
@@ -234,12 +340,15 @@ size_t AssetStore::ReleaseUnused() {
       }
     }
   }
+  TrimRetained(s);
   return released;
 }
 
 void AssetStore::Clear() {
   std::lock_guard lock(Mutex());
   S().cache.clear();
+  S().sources.clear();
+  DropRetained(S());
 }
 
 size_t AssetStore::CachedCount() {

@@ -151,6 +151,36 @@ TEST(AssetStoreTest, CacheKeepsOneCopyUntilNothingHoldsIt) {
   EXPECT_EQ(AssetStore::Load<TextAsset>("Texts/A")->text, "changed");
 }
 
+TEST(AssetStoreTest, ReleasedDocumentsAreReusedOnlyWhileTheirFileIsUnchanged) {
+  TempAssets a;
+  a.Write("Configs/A.json", R"({"v":1})");
+
+  auto doc = AssetStore::Load<JsonAsset>("Configs/A");
+  std::weak_ptr<JsonAsset> first = doc;
+  doc.reset();
+  EXPECT_EQ(AssetStore::ReleaseUnused(), 1u);
+  EXPECT_EQ(AssetStore::CachedCount(), 0u);
+  // Kept aside and handed out again: the next load parses nothing.
+  ASSERT_FALSE(first.expired());
+  doc = AssetStore::Load<JsonAsset>("Configs/A");
+  EXPECT_EQ(doc, first.lock());
+
+  // An edited file is read again.
+  a.Write("Configs/A.json", R"({"v":22})");
+  doc.reset();
+  AssetStore::ReleaseUnused();
+  doc = AssetStore::Load<JsonAsset>("Configs/A");
+  EXPECT_EQ(doc->value["v"], 22);
+  EXPECT_TRUE(first.expired());
+
+  // Clear frees what was kept aside.
+  std::weak_ptr<JsonAsset> second = doc;
+  doc.reset();
+  AssetStore::ReleaseUnused();
+  AssetStore::Clear();
+  EXPECT_TRUE(second.expired());
+}
+
 TEST(AssetStoreTest, ListsFoldersAndFindsTheRoot) {
   TempAssets a;
   a.Write("Game/Heroes/Hero_2.prefab.json", "{}");
