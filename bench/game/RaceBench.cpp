@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/assets/Mesh.h"
+#include "bench/game/FreshRaceWorld.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -38,16 +39,7 @@ double PeakMegabytes() {
 }
 
 void Fresh() {
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  PhysicsLayers::ResetToDefaults();
-  Physics::SetGravity({0, -9.81f, 0});
-  Physics::Install();
-  RunOptions::Current().headless = true;
-  if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-  Input::Reset();
-  Lumora::GameManager::ResetAll();
-  Zel::Road::path.clear();
-  Zel::Playground::players.clear();
+  Bench::FreshRaceWorld();
 }
 
 void BM_WholeRace(benchmark::State& state) {

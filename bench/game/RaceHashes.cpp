@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/game/FreshRaceWorld.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
@@ -24,16 +25,7 @@ namespace {
 using namespace Engine;
 
 void Fresh() {
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  PhysicsLayers::ResetToDefaults();
-  Physics::SetGravity({0, -9.81f, 0});
-  Physics::Install();
-  RunOptions::Current().headless = true;
-  if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-  Input::Reset();
-  Lumora::GameManager::ResetAll();
-  Zel::Road::path.clear();
-  Zel::Playground::players.clear();
+  Bench::FreshRaceWorld();
 }
 
 }  // namespace
