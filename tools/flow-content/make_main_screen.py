@@ -8,6 +8,11 @@ at the sides, and one big start area with its hints. Run from anywhere; the outp
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -17,37 +22,6 @@ KEY = [0.95, 0.8, 0.25, 1]
 GREEN = [0.3, 0.75, 0.35, 1]
 ORANGE = [1.0, 0.55, 0.2, 1]
 BADGE = [0.1, 0.1, 0.14, 0.92]
-WHITE = [1, 1, 1, 1]
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {
-        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
-        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
-
-
-def image(color, raycast=True, **extra):
-    fields = {'color': color}
-    if not raycast:
-        fields['raycastTarget'] = False
-    fields.update(extra)
-    return {'type': 'Image', 'fields': fields}
-
-
-def text(value, size, color=WHITE, alignment=4):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
-                                       'color': color, 'raycastTarget': False}}
-
-
-def node(name, components, children=(), active=True):
-    n = {'name': name, 'components': components}
-    if not active:
-        n['active'] = False
-    if children:
-        n['children'] = list(children)
-    return n
-
-
 def view(kind, **refs):
     fields = {'type': kind}
     for field, ref in refs.items():
@@ -62,10 +36,6 @@ def show_hide(show, hide):
 
 # Preset ids of Configs/UiShowHideConfig.
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, POP_OUT = 1, 2, 3, 4, 5, 8
-
-
-def ref(path, component=None):
-    return {'path': path, 'component': component} if component else path
 
 
 def counter(name, side, colour, kind):

@@ -5,6 +5,11 @@ Popup_Settings (.prefab.json). Run from anywhere; the output is committed.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -17,41 +22,12 @@ GREEN = [0.3, 0.75, 0.35, 1]
 ORANGE = [1.0, 0.55, 0.2, 1]
 GREY = [0.45, 0.48, 0.55, 1]
 RED = [0.85, 0.3, 0.3, 1]
-WHITE = [1, 1, 1, 1]
 STAR_OFF = [0.3, 0.32, 0.4, 1]
 PLACES = 4
 
 
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {
-        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
-        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
-
-
 def centred(size, pos=(0, 0)):
     return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def image(color, raycast=True, **extra):
-    fields = {'color': color}
-    if not raycast:
-        fields['raycastTarget'] = False
-    fields.update(extra)
-    return {'type': 'Image', 'fields': fields}
-
-
-def text(value, size, color=WHITE, alignment=4):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
-                                       'color': color, 'raycastTarget': False}}
-
-
-def node(name, components, children=(), active=True):
-    n = {'name': name, 'components': components}
-    if not active:
-        n['active'] = False
-    if children:
-        n['children'] = list(children)
-    return n
 
 
 def show_hide(show, hide):
@@ -61,10 +37,6 @@ def show_hide(show, hide):
 
 # Preset ids of Configs/UiShowHideConfig.
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, QUICK_FADE, POP_OUT, DOWN_OUT = range(1, 10)
-
-
-def ref(path, component=None):
-    return {'path': path, 'component': component} if component else path
 
 
 def button(name, size, pos, colour, label, label_size=64, extra=()):

@@ -14,6 +14,11 @@ Run from anywhere after the runner templates exist; the output is committed.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import WHITE, rect, image, ref  # noqa: E402
+
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -30,7 +35,6 @@ GREEN = [0.3, 0.75, 0.35, 1]
 ORANGE = [1.0, 0.55, 0.2, 1]
 PURPLE = [0.6, 0.35, 0.9, 1]
 BADGE = [0.1, 0.1, 0.14, 0.92]
-WHITE = [1, 1, 1, 1]
 RED = [1, 0.25, 0.25, 1]
 
 # Preset ids of Configs/UiShowHideConfig.
@@ -52,22 +56,8 @@ def write(rel, data):
         f.write('\n')
 
 
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {
-        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
-        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
-
-
 def centre(size, pos=(0, 0)):
     return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def image(color, raycast=True, **extra):
-    fields = {'color': color}
-    if not raycast:
-        fields['raycastTarget'] = False
-    fields.update(extra)
-    return {'type': 'Image', 'fields': fields}
 
 
 def text(value, size, color=WHITE, alignment=4):
@@ -93,10 +83,6 @@ def node(name, components, children=(), active=True, **extra):
 
 def show_hide(show, hide):
     return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
-
-
-def ref(path, component=None):
-    return {'path': path, 'component': component} if component else path
 
 
 def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None):

@@ -1,0 +1,36 @@
+"""Building blocks of screen layouts (prefab JSON) shared by the content generators."""
+
+WHITE = [1, 1, 1, 1]
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'fields': {
+        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
+        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
+
+
+def image(color, raycast=True, **extra):
+    fields = {'color': color}
+    if not raycast:
+        fields['raycastTarget'] = False
+    fields.update(extra)
+    return {'type': 'Image', 'fields': fields}
+
+
+def text(value, size, color=WHITE, alignment=4):
+    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
+                                       'color': color, 'raycastTarget': False}}
+
+
+def node(name, components, children=(), active=True):
+    n = {'name': name, 'components': components}
+    if not active:
+        n['active'] = False
+    if children:
+        n['children'] = list(children)
+    return n
+
+
+def ref(path, component=None):
+    """A reference to an object in the same tree, or to one of its components."""
+    return {'path': path, 'component': component} if component else path
