@@ -4,10 +4,16 @@
 set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter -Wno-missing-field-initializers
   -Wno-maybe-uninitialized -Wno-restrict)
 
-# zel_library(name SOURCES ... DEPS ...): a static library of our own code.
+# zel_library(name SOURCES ... DEPS ...): a library of our own code. Static for the shipped game;
+# shared in the sanitizer builds (ZEL_SHARED_LIBS), where every test executable linking its own copy
+# of the instrumented code would take gigabytes of disk.
 function(zel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ZEL_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
