@@ -32,6 +32,8 @@ class BuiltMesh : private MeshDataHolder, public btBvhTriangleMeshShape {
   explicit BuiltMesh(std::unique_ptr<MeshData> d)
       : MeshDataHolder{std::move(d)}, btBvhTriangleMeshShape(&data->array, true) {
     btGenerateInternalEdgeInfo(this, &edges_);
+    // Every shape over these arrays would otherwise measure all triangles again for its box.
+    data->array.setPremadeAabb(getLocalAabbMin(), getLocalAabbMax());
   }
   btStridingMeshInterface* Triangles() { return &data->array; }
   btTriangleInfoMap* Edges() { return &edges_; }

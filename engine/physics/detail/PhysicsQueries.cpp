@@ -94,13 +94,13 @@ struct AllHits : btCollisionWorld::RayResultCallback {
   }
 };
 
-// Bullet's ray test with its tree walk replaced by one pass over the objects: the static part of
-// the tree grows lopsided along a track (28 levels for 60 objects), and walking it was most of a
-// ray's cost. Each object's leaf box is met with the same test the walk uses, so the objects
-// tried are the ones Bullet would try; only their order differs, which matters for nothing but
-// exact ties between two objects (the first one found is kept either way).
-void RayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& cb) {
+// Bullet's ray test with its tree walk replaced by a pass over the objects near the ray: the
+// static part of the tree grows lopsided along a track (28 levels for 60 objects), and walking it
+// was most of a ray's cost. Each object's leaf box is met with the same test the walk uses, so the
+// objects tried are the ones Bullet would try, in the world's order; that order matters for
+// nothing but exact ties between two objects (the first one found is kept either way).
+void RayTest(const std::vector<btCollisionObject*>& objects, const btVector3& from,
+             const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
   btVector3 dir = to - from;
   dir.normalize();
   const btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
@@ -108,36 +108,32 @@ void RayTest(const btCollisionWorld& world, const btVector3& from, const btVecto
                           dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
   unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
   const btScalar lambdaMax = dir.dot(to - from);
-  // A cheap first cut: boxes clear of the segment's own box (with room for rounding) are never
-  // met by the exact test.
-  btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-  slack += (from.absolute() + to.absolute()) * btScalar(1e-5);
-  btVector3 lo = from, hi = from;
-  lo.setMin(to);
-  hi.setMax(to);
-  lo -= slack;
-  hi += slack;
   btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
   fromFrame.setOrigin(from);
   toFrame.setOrigin(to);
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i) {
+  for (btCollisionObject* o : objects) {
     if (cb.m_closestHitFraction == btScalar(0)) return;
-    btCollisionObject* o = objects[i];
     auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) continue;
     const btDbvtVolume& box = proxy->leaf->volume;
-    const btVector3 &bmin = box.Mins(), &bmax = box.Maxs();
-    if (bmin.x() > hi.x() || bmin.y() > hi.y() || bmin.z() > hi.z() || bmax.x() < lo.x() ||
-        bmax.y() < lo.y() || bmax.z() < lo.z())
-      continue;
-    const btVector3 bounds[2] = {bmin, bmax};
+    const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
     btScalar tmin = 1;
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
     if (!cb.needsCollision(proxy)) continue;
     btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(),
                                     o->getWorldTransform(), cb);
   }
+}
+
+// The segment's own box, with room for rounding: boxes clear of it are never met by the exact test.
+void SegmentBox(const btVector3& from, const btVector3& to, btVector3& lo, btVector3& hi) {
+  btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+  slack += (from.absolute() + to.absolute()) * btScalar(1e-5);
+  lo = from;
+  hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  lo -= slack;
+  hi += slack;
 }
 
 RaycastHit MakeHit(const glm::vec3& origin, const glm::vec3& dir, float reach, float fraction,
@@ -166,6 +162,14 @@ bool CheckRay(const glm::vec3& origin, const glm::vec3& direction, float& maxDis
 }
 }  // namespace
 
+const std::vector<btCollisionObject*>& PhysicsWorld::NearRay(const btVector3& from,
+                                                             const btVector3& to) {
+  btVector3 lo, hi;
+  SegmentBox(from, to, lo, hi);
+  rayIndex_.Candidates(*world_, lo, hi, rayCandidates_);
+  return rayCandidates_;
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            uint32_t mask, bool triggers, RaycastHit* hit) {
   glm::vec3 dir;
@@ -174,7 +178,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + dir * maxDistance);
   ClosestHit cb(from, to, mask, triggers);
-  RayTest(*world_, from, to, cb);
+  RayTest(NearRay(from, to), from, to, cb);
   if (!cb.hasHit() || !cb.collider) return false;
   if (hit)
     *hit = MakeHit(origin, dir, maxDistance, cb.m_closestHitFraction, cb.m_hitNormalWorld,
@@ -192,7 +196,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + dir * maxDistance);
   AllHits cb(mask, triggers);
-  RayTest(*world_, from, to, cb);
+  RayTest(NearRay(from, to), from, to, cb);
   std::stable_sort(
       cb.hits.begin(), cb.hits.end(),
       [](const AllHits::Hit& x, const AllHits::Hit& y) { return x.fraction < y.fraction; });

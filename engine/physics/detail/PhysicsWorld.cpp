@@ -263,6 +263,7 @@ void PhysicsWorld::AddObject(Collider* c) {
   o->setInterpolationWorldTransform(frame);
   st.layer = c->GetSceneObject()->Layer();
   world_->addCollisionObject(o, GroupOf(st.layer), MaskOf(st.layer));
+  InvalidateRayIndex(o);
   st.inWorld = true;
 }
 
@@ -281,9 +282,19 @@ void PhysicsWorld::DetachPart(Collider* c) {
   anyDirty_ = true;
 }
 
+void PhysicsWorld::InvalidateRayIndex(const btCollisionObject* o) {
+  if (o->isStaticObject() && !btRigidBody::upcast(o))
+    rayIndex_.InvalidateStatic();
+  else
+    rayIndex_.InvalidateMoving();
+}
+
 void PhysicsWorld::RemoveObject(Collider* c) {
   auto& st = c->State();
-  if (st.inWorld && st.object) world_->removeCollisionObject(st.object.get());
+  if (st.inWorld && st.object) {
+    world_->removeCollisionObject(st.object.get());
+    InvalidateRayIndex(st.object.get());
+  }
   st.inWorld = false;
 }
 
@@ -292,6 +303,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody* b) {
   if (st.inWorld) return;
   st.layer = b->GetSceneObject()->Layer();
   world_->addRigidBody(st.body.get(), GroupOf(st.layer), MaskOf(st.layer));
+  rayIndex_.InvalidateMoving();
   st.inWorld = true;
 }
 
@@ -299,6 +311,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* b) {
   auto& st = b->State();
   if (!st.inWorld) return;
   world_->removeRigidBody(st.body.get());
+  rayIndex_.InvalidateMoving();
   st.inWorld = false;
 }
 
@@ -306,6 +319,7 @@ void PhysicsWorld::PushPose(Collider* c) {
   auto& st = c->State();
   if (!st.inWorld) return;
   btTransform frame = ColliderFrame(c);
+  if (st.object->isStaticObject()) rayIndex_.InvalidateStatic();
   st.object->setWorldTransform(frame);
   st.object->setInterpolationWorldTransform(frame);
   world_->updateSingleAabb(st.object.get());
@@ -514,6 +528,8 @@ void PhysicsWorld::RebuildJoint(Joint* j) {
 
 void PhysicsWorld::Refilter() {
   layersVersion_ = PhysicsLayers::Version();
+  rayIndex_.InvalidateStatic();
+  rayIndex_.InvalidateMoving();
   for (Collider* c : colliders_) {
     auto& st = c->State();
     if (st.inWorld) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Object.h"
+#include "engine/physics/detail/StaticRayIndex.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ForceMode.h"
 
@@ -138,6 +139,8 @@ class PhysicsWorld final : public Subsystem {
                                      float maxDistance, uint32_t mask, bool triggers);
 
   uint64_t StateHash() const;
+  // The objects whose boxes may meet the segment, in the world's order.
+  const std::vector<btCollisionObject*>& NearRay(const btVector3& from, const btVector3& to);
   size_t BodyCount() const { return bodies_.size(); }
   size_t ColliderCount() const { return colliders_.size(); }
 
@@ -154,6 +157,7 @@ class PhysicsWorld final : public Subsystem {
   void RebuildJoint(Joint* j);
   void AddObject(Collider* c);
   void RemoveObject(Collider* c);
+  void InvalidateRayIndex(const btCollisionObject* o);
   void DetachPart(Collider* c);
   void AddBodyToWorld(Rigidbody* b);
   void RemoveBodyFromWorld(Rigidbody* b);
@@ -182,6 +186,9 @@ class PhysicsWorld final : public Subsystem {
   double syncedFixedTime_ = -1;
   uint64_t layersVersion_ = 0;
   uint64_t sequence_ = 0;
+
+  StaticRayIndex rayIndex_;  // rebuilt whenever objects come, go or a static one moves
+  std::vector<btCollisionObject*> rayCandidates_;
 
   std::vector<Pair> pairs_;         // overlaps and contacts after the last step, sorted
   std::vector<Pair> near_;          // solids in each other's contact margin, not yet touching

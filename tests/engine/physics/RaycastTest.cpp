@@ -161,6 +161,44 @@ TEST_F(RaycastTest, NearestAlongATrackOfManyPieces) {
   EXPECT_EQ(hits[0].collider->GetSceneObject(), pieces[10]);
 }
 
+TEST_F(RaycastTest, RaysAlongATrackFollowPiecesThatMoveGoOrRideABody) {
+  // Pieces along z (z = 100 + 3i) over a ground as long as the whole row, and a falling body:
+  // rays made before and after each change see the world as it is now.
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < 30; ++i)
+    pieces.push_back(Box(("Piece" + std::to_string(i)).c_str(), {0, 0, 100 + 3.0f * i}, "Floor"));
+  SceneObject* ground = Floor(-5, {10, 1, 200}, "Floor");
+  ground->GetTransform().SetPosition({0, -5.5f, 145});
+  SceneObject* ball = Ball({0, 3, 130});
+  const uint32_t floors = PhysicsLayers::GetMask({"Floor"});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 190}, {0, -1, 0}, hit, 30, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), ground);  // past the last piece
+  ASSERT_TRUE(Physics::Raycast({0, 10, 130}, {0, -1, 0}, hit, 30));
+  EXPECT_EQ(hit.collider->GetSceneObject(), ball);
+  Steps(50);  // the ball falls onto piece 10
+  ASSERT_TRUE(Physics::Raycast({0, 10, 130}, {0, -1, 0}, hit, 30));
+  EXPECT_EQ(hit.collider->GetSceneObject(), ball);
+  EXPECT_LT(hit.point.y, 2.5f);
+
+  pieces[20]->GetTransform().SetPosition({0, 0, 250});  // past the end of the ground
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 160}, {0, -1, 0}, hit, 30, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), ground);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 250}, {0, -1, 0}, hit, 30, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), pieces[20]);
+  World::Get().DestroyNow(pieces[5]);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 115}, {0, -1, 0}, hit, 30, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), ground);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 118}, {0, -1, 0}, hit, 30, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), pieces[6]);
+  // A slanted ray across several pieces keeps the nearest.
+  ASSERT_TRUE(
+      Physics::Raycast({0, 3.5f, 100}, glm::normalize(glm::vec3(0, -1, 1)), hit, 20, floors));
+  EXPECT_EQ(hit.collider->GetSceneObject(), pieces[1]);  // its top met at z = 103
+  EXPECT_NEAR(hit.point.z, 103.0f, 1e-3f);
+}
+
 TEST_F(RaycastTest, MeshEditedAndSetAgainIsBuiltAnew) {
   auto mesh = MeshFactory::Plane(4, 4);
   SceneObject* a = SceneObject::Create("A");

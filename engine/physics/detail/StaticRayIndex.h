@@ -1,0 +1,43 @@
+#pragma once
+// The static objects of the world sorted along the axis they spread over most (a track runs
+// along one), so that a short ray tries the few boxes near it instead of every object.
+#include <vector>
+
+#include <LinearMath/btVector3.h>
+
+class btCollisionObject;
+class btCollisionWorld;
+
+namespace Engine::detail {
+
+class StaticRayIndex {
+ public:
+  // A static object came, went or moved: everything is rebuilt before the next query.
+  void InvalidateStatic() { valid_ = false; }
+  // A moving object came or went: only the list of moving objects is gathered again.
+  void InvalidateMoving() { movingValid_ = false; }
+
+  // The objects whose boxes meet the box [lo, hi], in the world's own order (so that ties
+  // between equally near hits resolve as a pass over every object would).
+  void Candidates(const btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  std::vector<btCollisionObject*>& out);
+
+ private:
+  struct Entry {
+    float min;
+    float max;
+    btCollisionObject* object;
+  };
+  void Build(const btCollisionWorld& world);
+  void GatherMoving(const btCollisionWorld& world);
+
+  bool valid_ = false;
+  bool movingValid_ = false;
+  int axis_ = 2;
+  float longest_ = 0;                       // the longest indexed box along the axis
+  std::vector<Entry> sorted_;               // static objects by the low end of their boxes
+  std::vector<btCollisionObject*> long_;    // static boxes too long to index
+  std::vector<btCollisionObject*> moving_;  // bodies and objects that ride on them
+};
+
+}  // namespace Engine::detail
