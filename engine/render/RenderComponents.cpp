@@ -4,6 +4,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,6 +20,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Animation>("Animation");
   ComponentRegistry::Register<TextMesh>("TextMesh");
+  ComponentRegistry::Register<LineRenderer>("LineRenderer");
 }
 
 }  // namespace Engine

@@ -2,8 +2,8 @@
 
 namespace Engine {
 
-// Registers Camera, MeshFilter, MeshRenderer, Light, ParticleSystem, Animation and TextMesh by
-// name for prefabs and scenes.
+// Registers Camera, MeshFilter, MeshRenderer, Light, ParticleSystem, Animation, TextMesh and
+// LineRenderer by name for prefabs and scenes.
 void RegisterRenderComponents();
 
 }  // namespace Engine
