@@ -1,0 +1,96 @@
+#include "platform/crosspromo/CrossAdsConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Json.h"
+#include "game/data/Config.h"
+#include "services/analytics/Analytics.h"
+#include "services/loader/Loader.h"
+
+namespace Zel {
+
+namespace {
+struct Subscription {
+  bool installed = false;
+  Infrastructure::Loader::SubscriptionId id = 0;
+};
+Subscription& S() {
+  static Subscription s;
+  return s;
+}
+
+void ApplyRemoteSettings() {
+  using Infrastructure::Analytics;
+  Model::AdCross& current = Config::AdCross();
+  const std::string text = Analytics::RemoteConfig::Get("adcross", std::string());
+  if (text.size() >= CrossAdsConfig::kMinimumRemoteText) {
+    // Members the record leaves out take their defaults; a missing names is empty text.
+    Model::AdCross remote;
+    const std::string error = Engine::Json::ReadInto(text, remote);
+    if (!error.empty()) {
+      Engine::Log::Error("[ZelCross] Bad remote adcross record: " + error);
+    } else if (remote.adcross > 0) {
+      Engine::Log::Info("[ZelCross] Remote config -> adcross received! " + text);
+      current = remote;
+      return;
+    }
+  }
+  current.minLevel = Analytics::RemoteConfig::Get("ad_cross_minlevel", current.minLevel);
+  current.interval = Analytics::RemoteConfig::Get("ad_cross_interval", current.interval);
+  current.names = Analytics::RemoteConfig::Get("ad_cross_names", current.names);
+}
+}  // namespace
+
+std::vector<CrossAdsConfig::CrossAd> CrossAdsConfig::GetList() {
+  const CrossAdsList& list = Instance().data;
+  std::vector<CrossAd> allowed;
+  if (list.videos.empty()) {
+    Engine::Log::Warning("[ZelCross] No cross ad video available to play!");
+    return allowed;
+  }
+  const std::string& names = Config::AdCross().names;
+  for (const CrossAd& ad : list.videos)
+    if (names.find(ad.id) != std::string::npos) allowed.push_back(ad);
+  return allowed;
+}
+
+void CrossAdsConfig::OnStartup() {
+  Infrastructure::Loader::AddDownload(kDownloadName, Config::CrossAdsUrl());
+  Subscription& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  s.id = Infrastructure::Loader::SubscribeLoadCompleted([] { SetUp(); });
+}
+
+void CrossAdsConfig::SetUp() {
+  const std::string text =
+      Infrastructure::Loader::GetDownloadedText(kDownloadName, false).value_or(std::string());
+  if (text.empty()) return;
+  CrossAdsList list;
+  const std::string error = Engine::Json::ReadInto(text, list);
+  if (!error.empty())
+    Engine::Log::Error("[ZelCross] Could not read the cross ad list: " + error);
+  else if (!list.videos.empty()) {
+    CrossAdsConfig& config = Instance();
+    config.data = std::move(list);
+    SaveData<CrossAdsList>(config.data);
+  }
+  Engine::Log::Info("[ZelCross] Check cross remote config...");
+  ApplyRemoteSettings();
+  Config::Save();
+}
+
+void CrossAdsConfig::Uninstall() {
+  Subscription& s = S();
+  if (s.installed) Infrastructure::Loader::UnsubscribeLoadCompleted(s.id);
+  s = Subscription{};
+}
+
+void CrossAdsConfig::Unload() {
+  instance.reset();
+}
+
+void CrossAdsConfig::OnInitialize() {
+  data = LoadData<CrossAdsList>(data);
+}
+
+}  // namespace Zel
