@@ -126,12 +126,17 @@ std::vector<Canvas*> Canvas::RootsInDrawingOrder() {
   std::vector<Canvas*> roots;
   for (Canvas* c : EnabledCanvases())
     if (c->GetSceneObject()->ActiveInHierarchy() && c->IsRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  auto before = [](Canvas* a, Canvas* b) {
     int ra = ModeRank(a->EffectiveRenderMode()), rb = ModeRank(b->EffectiveRenderMode());
     if (ra != rb) return ra < rb;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSeq_ < b->enableSeq_;
-  });
+  };
+  // A handful of roots, asked for every frame: a stable insertion sort in place, where a
+  // library stable sort would take a buffer from the heap each time.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j)
+      std::swap(roots[j], roots[j - 1]);
   return roots;
 }
 

@@ -81,8 +81,13 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
       rt->SyncLayout();
     }
   }
-  glm::mat4 toList = listSpace * o->GetTransform().LocalToWorldMatrix();
-  if (UI::RectMask2D* m = info.mask; m && !m->IsDestroying() && m->Enabled() && rt) {
+  const bool emits = graphic && (!kForRays || (graphic->raycastTarget && state.blocksRaycasts));
+  UI::RectMask2D* mask =
+      info.mask && !info.mask->IsDestroying() && info.mask->Enabled() && rt ? info.mask : nullptr;
+  // Most nodes a ray meets neither clip nor take rays: they need no matrix.
+  glm::mat4 toList(1);
+  if (emits || mask) toList = listSpace * o->GetTransform().LocalToWorldMatrix();
+  if (mask) {
     UiClipRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
     UiRect r = kForRays ? own : rt->Rect();
     glm::vec2 a = r.Min(), b = r.Max();
@@ -95,7 +100,7 @@ void WalkNode(SceneObject* o, Canvas* root, const glm::mat4& listSpace, WalkStat
     state.clip = state.clipped ? Intersect(state.clip, box) : box;
     state.clipped = true;
   }
-  if (graphic && (!kForRays || (graphic->raycastTarget && state.blocksRaycasts))) {
+  if (emits) {
     UiWalkItem item;
     item.graphic = graphic;
     item.alpha = state.alpha;
