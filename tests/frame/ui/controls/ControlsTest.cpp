@@ -173,6 +173,20 @@ TEST(InputScreenButtonTest, NotPressableShowsDisabledAndNeverPressesOrReleases) 
   s.input.Release();
 }
 
+TEST(InputScreenButtonTest, TwoButtonsOnOneSlotCountTheFrameOnce) {
+  ControlsScene s;
+  for (float x : {200.0f, 500.0f}) {
+    RectTransform* rt = s.ImageAt(s.root, "Horn", {x, 200}, {160, 160});
+    ControlsScene::Add<InputScreenButton>(
+        rt->GetSceneObject(), [](InputScreenButton& b) { b.type = InputScreenButton::Type::Horn; });
+  }
+  s.input.Press({500, 200});
+  for (int i = 0; i < 3; ++i) s.input.Frame();
+  EXPECT_NEAR(InputManager::Horn.pressTime, 4 * kFrame, 1e-5);
+  s.input.Release();
+  EXPECT_EQ(InputManager::Horn.pressTime, 0);
+}
+
 namespace {
 
 // A joystick area at (300, 400) with its base and stick images centred in it.
@@ -322,6 +336,20 @@ TEST(InputScreenJoystickTest, SnapsToTheFingerAndCentresOnRelease) {
     s.input.Frame();
     EXPECT_EQ(InputManager::JoystickRight.verticalValue, persistent ? 0.5f : 0.0f);
   }
+}
+
+TEST(InputScreenJoystickTest, WithoutSnappingThePressReadsAtOnce) {
+  ControlsScene s;
+  JoystickRig rig(s, [](InputScreenJoystick& j) { j.SnapsToFinger = false; });
+  s.input.Press({330, 360});
+  EXPECT_NEAR(InputManager::JoystickLeft.horizontalValue, 0.6f, 1e-4);
+  EXPECT_NEAR(InputManager::JoystickLeft.verticalValue, -0.8f, 1e-4);
+  EXPECT_EQ(rig.base->AnchoredPosition(), glm::vec2(0, 0));
+  // Hidden under the finger: the stick lets go and centres.
+  rig.joystick->GetSceneObject()->SetActive(false);
+  EXPECT_FALSE(InputManager::JoystickLeft.isPointerDown);
+  EXPECT_EQ(rig.stick->AnchoredPosition(), glm::vec2(0, 0));
+  s.input.Release();
 }
 
 TEST(InputScreenSteeringTest, SignedAngleTakesTheShortWayRound) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/EngineLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -113,6 +115,14 @@ TEST(LineRendererTest, RibbonOfTheWidthFacingTheCamera) {
   Engine::EngineLoop::Get().RunFrames(1);
   EXPECT_GT(m.Version(), version);
   EXPECT_NEAR((m.positions[6] + m.positions[7]).y * 0.5f, 2, 1e-5);
+  // In the object's own plane instead: flat in xy, across the line within it.
+  line->alignment = Engine::LineRenderer::Alignment::TransformZ;
+  line->positions[3] = {4, 0, 0};
+  Engine::EngineLoop::Get().RunFrames(1);
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(m.positions[i].z, 0, 1e-5);
+    EXPECT_NEAR(std::abs(m.positions[i].y), 0.25f, 1e-5);
+  }
   // Fewer than two points: nothing to draw.
   line->SetPositionCount(1);
   Engine::EngineLoop::Get().RunFrames(1);
