@@ -83,6 +83,11 @@ void UiCrossAds::OnStart() {
   preparedId_ = player.prepareCompleted.Add([self](VideoPlayer*) {
     if (self) self->Prepared();
   });
+  // A cached file that does not play (damaged, or not a video) must not end the rotation.
+  errorId_ = player.errorReceived.Add([self](VideoPlayer*, const std::string&) {
+    if (self && self->IsActiveAndEnabled())
+      self->DelayCall(kNotCachedRetrySeconds, [raw = self.Get()] { raw->PlayVideo(); });
+  });
   const int32_t level = Infrastructure::Profile::Level();
   if (PlaysAtLevel(level)) {
     PlayVideo();
@@ -170,6 +175,7 @@ void UiCrossAds::Unbind() {
   if (boundPlayer_) {
     boundPlayer_->loopPointReached.Remove(endId_);
     boundPlayer_->prepareCompleted.Remove(preparedId_);
+    boundPlayer_->errorReceived.Remove(errorId_);
   }
   if (boundButton_ && clickId_) boundButton_->onClick.Remove(clickId_);
   boundPlayer_ = nullptr;

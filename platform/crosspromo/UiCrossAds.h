@@ -60,7 +60,7 @@ class UiCrossAds : public Lumora::Base {
   void Unbind();
 
   std::optional<CrossAdsConfig::CrossAd> current_;
-  uint64_t endId_ = 0, preparedId_ = 0, clickId_ = 0;
+  uint64_t endId_ = 0, preparedId_ = 0, errorId_ = 0, clickId_ = 0;
   Engine::Ref<VideoPlayer> boundPlayer_;
   Engine::Ref<Engine::UI::Button> boundButton_;
   uint64_t shownVersion_ = 0;

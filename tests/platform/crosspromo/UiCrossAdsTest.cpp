@@ -1,9 +1,15 @@
 #include <filesystem>
 
+#include <fstream>
+
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Prefab.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
+#include "platform/crosspromo/CrossPromoStartup.h"
 #include "platform/crosspromo/CrossAdsCache.h"
 #include "platform/crosspromo/UiCrossAds.h"
 #include "services/ad/Ad.h"
@@ -169,6 +175,37 @@ TEST_F(CrossAdsPanel, AClickIsCountedCallsTheTrackerAndOpensTheStorePage) {
   RunSeconds(0.6);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app?id=a"}));
   EXPECT_TRUE(Logged("[ZelCrossAd] Call tracker url finished: True"));
+}
+
+TEST_F(CrossAdsPanel, AVideoThatDoesNotPlayIsSkipped) {
+  CrossAd a = Entry("a", true), damaged = Entry("b", false), c = Entry("c", true);
+  std::ofstream(CrossAdsCache::CachePath(damaged.videoUrl)) << "<html>not found</html>";
+  ASSERT_TRUE(CrossAdsCache::IsCached(damaged.videoUrl));
+  SetList({a, damaged, c});
+  MakePanel();
+  RunSeconds(1.5);  // "a" ends at 0.3 s, "b" fails, a second later "c"
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"event croosad show gamea", "event croosad show gamec"}));
+}
+
+TEST_F(CrossAdsPanel, TheShippedPanelTemplatePlaysAndTakesClicks) {
+  Engine::RegisterUiComponents();
+  Zel::RegisterCrossPromoComponents();
+  auto prefab = AssetStore::Load<Prefab>("Game/Prefabs/CrossAds/UiCrossAds");
+  ASSERT_TRUE(prefab);
+  SetList({Entry("a", true)});
+  auto* panel = Instantiate<UiCrossAds>(*prefab);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->videoPlayer && panel->targetObject && panel->targetButton &&
+              panel->targetText);
+  EXPECT_FALSE(Shown(panel));
+  RunSeconds(0.1);
+  EXPECT_TRUE(Shown(panel));
+  EXPECT_EQ(panel->targetText->text, "Game a");
+  EXPECT_TRUE(panel->targetObject->GetComponent<UI::RawImage>()->texture);
+  panel->targetButton->onClick.Invoke();
+  RunSeconds(1.2);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app?id=a"}));
 }
 
 }  // namespace CrossPromoTest
