@@ -60,7 +60,8 @@ std::string VideoDecoder::Open(const std::string& path) {
   AVDictionary* options = nullptr;
   // Local files only: a crafted name or playlist must not make the decoder fetch anything.
   av_dict_set(&options, "protocol_whitelist", "file", 0);
-  int r = avformat_open_input(&impl->format, path.c_str(), nullptr, &options);
+  // "file:" keeps a name with a colon in it from reading as another protocol.
+  int r = avformat_open_input(&impl->format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
   if (r < 0) return error_ = "cannot open " + path + ": " + AvError(r);
   if ((r = avformat_find_stream_info(impl->format, nullptr)) < 0)
