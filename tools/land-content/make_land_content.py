@@ -518,6 +518,8 @@ def state_land():
                           image([0, 0, 0, 0.25], False), show_hide(FROM_TOP, FROM_BOTTOM)], [
         button('Back', (150, 100), (30, -10), PANEL, [
             node('Label', [rect((0, 0), (1, 1)), text('BACK', 40)])], anchor=(0, 0.5)),
+        button('Map', (150, 100), (200, -10), PANEL, [
+            node('Label', [rect((0, 0), (1, 1)), text('MAP', 40)])], anchor=(0, 0.5)),
         counter('Gems', 'UiGemsPresenter', GEM, (-30, -10), 'Sprites/Icons/Gem'),
         counter('Keys', 'UiKeysPresenter', KEY, (-310, -10), 'Sprites/Icons/Key'),
     ])
@@ -546,6 +548,7 @@ def state_land():
         'shopButton': 'BottomBar/Shop',
         'unlockFirstItem': ref('Tutorial/UnlockFirstItem', 'Button'),
         'backButton': ref('TopBar/Back', 'Button'),
+        'mapButton': ref('TopBar/Map', 'Button'),
         # The land's own tune (the fourth track is the shop's).
         'music': 2, 'musicVolume': 2, 'musicFadeIn': 2, 'musicFadeOut': 1}}], [
         # The touch area behind everything: drags pan, taps click buildings.

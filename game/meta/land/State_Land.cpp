@@ -16,6 +16,8 @@
 #include "game/flow/State_Main.h"
 #include "game/meta/Land.h"
 #include "game/meta/land/LandItem.h"
+#include "game/meta/land/Popup_NewLandUnlocked.h"
+#include "game/meta/land/State_Map.h"
 #include "game/race/Playground.h"
 #include "game/race/pieces/ColliderEvents.h"
 #include "platform/loading/ZelAnalytics.h"
@@ -60,10 +62,15 @@ Engine::Routine State_Land::StartSequence() {
     backButton->onClick.Add([self = Engine::Ref<State_Land>(this)] {
       if (self) self->Back();
     });
+  if (mapButton) mapButton->onClick.Add([] { State_Map::Open(); });
   if (shopButton) shopButton->SetActive(false);
   co_await Engine::WaitSeconds(kTutorialDelay);
   ToggleTutorial(!Profile::LandTutorialDisplayed());
   ZelAnalytics::SwitchScene("land");
+  const int last = Land::LastUnlocked();
+  if (!tutorialShown_ && last > Profile::GetInt(kShownLandKey, 0))
+    Lumora::GameManager::OpenPopup<Popup_NewLandUnlocked>();
+  if (last > Profile::GetInt(kShownLandKey, 0)) Profile::SetInt(kShownLandKey, last);
 }
 
 void State_Land::ToggleTutorial(bool show) {

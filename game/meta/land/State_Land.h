@@ -20,6 +20,9 @@ class State_Land : public Lumora::GameState {
  public:
   // How long after opening the tutorial comes up.
   static constexpr double kTutorialDelay = 1;
+  // The newest land this player has been shown (profile value), so a land opened since is
+  // announced once.
+  static constexpr const char* kShownLandKey = "Land.Shown";
 
   Engine::Ref<UiLandPlayerController> playerController;
   std::vector<Engine::Ref<Engine::SceneObject>> hideOnTutorial;
@@ -27,13 +30,14 @@ class State_Land : public Lumora::GameState {
   Engine::Ref<Engine::SceneObject> shopButton;
   Engine::Ref<Engine::UI::Button> unlockFirstItem;
   Engine::Ref<Engine::UI::Button> backButton;
+  Engine::Ref<Engine::UI::Button> mapButton;
   // The land's music track and its volume and fades.
   int music = 3;
   float musicVolume = 2;
   float musicFadeIn = 2;
   float musicFadeOut = 1;
   ZEL_FIELDS(Lumora::GameState, playerController, hideOnTutorial, showOnTutorial, shopButton,
-             unlockFirstItem, backButton, music, musicVolume, musicFadeIn, musicFadeOut)
+             unlockFirstItem, backButton, mapButton, music, musicVolume, musicFadeIn, musicFadeOut)
 
   // The camera position of the last land frame; zero before the first.
   static inline glm::vec3 cameraPosition{0};

@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "frame/GameManager.h"
 #include "game/flow/State_Main.h"
+#include "game/meta/land/Popup_NewLandUnlocked.h"
 #include "game/meta/land/Popup_UnlockConfirm.h"
 #include "game/meta/land/State_Land.h"
 #include "game/race/Playground.h"
@@ -30,7 +31,7 @@ class LandScreen : public LandFixture {
   State_Land* OpenLand(bool tutorialDone = true) {
     Profile::SetLandTutorialDisplayed(tutorialDone);
     State_Land::Open();
-    State_Land* land = WaitForLand(0);
+    State_Land* land = WaitForLand(Land::LastUnlocked());
     Seconds(1.1);
     return land;
   }
@@ -132,6 +133,22 @@ TEST_F(LandScreen, ATapClicksTheBuildingUnderTheFingerADragDoesNot) {
   Frames(40);
   EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
   EXPECT_EQ(item->UpgradeIndex(), -1);
+}
+
+TEST_F(LandScreen, ANewlyOpenedLandIsAnnouncedOnceWithItsPreview) {
+  Profile::EarnKeys(Zel::Land::GetRequiredKeys(1), "test", "test");
+  OpenLand();
+  auto* popup = dynamic_cast<Zel::Popup_NewLandUnlocked*>(GameManager::CurrentPopup());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->newLand->sprite, Zel::Lands::All()[1].preview);
+  EXPECT_EQ(Heard(Zel::Factory::Sounds().newLandUnlock), 1);
+  popup->main->onClick.Invoke();
+  Frames(40);
+  EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
+  GameManager::CurrentState->Back();
+  Frames(5);
+  OpenLand();
+  EXPECT_EQ(GameManager::CurrentPopup(), nullptr);
 }
 
 TEST_F(LandScreen, TheCameraStaysInItsRangeAtItsHeight) {

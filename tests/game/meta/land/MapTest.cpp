@@ -70,6 +70,16 @@ TEST_F(Map, TheScrollPositionComesBackWithTheMap) {
   EXPECT_NEAR(map->scrollRect->VerticalNormalizedPosition(), 0.3f, 1e-3);
 }
 
+TEST_F(Map, TheLandScreensMapButtonOpensTheMap) {
+  Profile::SetLandTutorialDisplayed(true);
+  auto* land = Zel::State_Land::Open();
+  ASSERT_NE(land, nullptr);
+  Seconds(1.5);
+  land->mapButton->onClick.Invoke();
+  EXPECT_TRUE(Until(
+      [] { return dynamic_cast<State_Map*>(GameManager::CurrentState.Get()) != nullptr; }, 5));
+}
+
 TEST_F(Map, AnEntryOpensItsLandOrTheNewestOpenOneWhileItIsClosed) {
   SetKeys(30);
   for (auto [entry, shown] : {std::pair{1, 1}, std::pair{4, 2}}) {
