@@ -28,7 +28,8 @@ Camera* Camera::Main() {
   for (Camera* c : CameraList()) {
     if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
     if (c->GetSceneObject()->Tag() == "MainCamera") return c;
-    if (!first) first = c;
+    // A camera filming into a texture is not the screen's view.
+    if (!first && !c->TargetTexture()) first = c;
   }
   return first;
 }

@@ -16,7 +16,8 @@ class RenderTexture;
 enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2 };
 
 // A view into the scene. The main camera is the first enabled camera tagged "MainCamera", else
-// the first enabled camera. Screen points are pixels of the game view, origin bottom left.
+// the first enabled camera without a target texture. Screen points are pixels of the game view,
+// origin bottom left.
 // Our world is left-handed (+x right, +y up, +z forward); the view matrix flips z for OpenGL.
 class Camera : public Component {
  public:

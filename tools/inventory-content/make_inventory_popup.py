@@ -69,9 +69,10 @@ def popup():
         node('Hint', [centred((820, 80), (0, 430)), text('Your wins filled the inventory', 42)]),
         node('Stage', [centred((640, 640), (0, 60)), image(STAGE, False)], [
             node('Glow', [centred((520, 520), (0, 0)), image([1, 1, 1, 0.12], False)]),
-            # The hero's model stands here, grown in when the popup shows.
-            # Shop models are about two metres tall: scaled up to fill the stage.
-            dict(node('HeroStage', [centred((400, 400), (0, -160))]), scale=220),
+            # The picture of the hero's model, filmed in a booth away from the world and grown
+            # in when the popup shows.
+            node('HeroStage', [centred((600, 600), (0, 0)),
+                               {'type': 'RawImage', 'fields': {'raycastTarget': False}}]),
         ]),
         button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon=WHITE),
         button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
@@ -83,7 +84,13 @@ def popup():
                        {'type': 'Popup_InventoryReward', 'fields': {
                            'watchAd': {'path': 'Panel/WatchAd', 'component': 'Button'},
                            'loseIt': {'path': 'Panel/LoseIt', 'component': 'Button'},
-                           'heroStage': 'Panel/Stage/HeroStage'}}],
+                           'heroStage': 'Panel/Stage/HeroStage',
+                           # Far below the world, framed like the shop's stage.
+                           'boothPosition': [0, -1000, 0],
+                           'boothCameraOffset': [0, 1.1, -9],
+                           'boothFieldOfView': 18,
+                           'boothBackground': STAGE,
+                           'stageTextureSize': 512}}],
         'children': [panel],
     }
 

@@ -6,7 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
 #include "frame/AudioManager.h"
 #include "frame/GameManager.h"
 #include "frame/TransformEx.h"
@@ -26,17 +28,15 @@ Popup_InventoryReward* Popup_InventoryReward::Setup(std::function<void()> onClos
     heroStage->GetTransform().SetLocalScale(glm::vec3(0));
   }
   hero_ = Inventory::GetOne();
-  if (heroStage) {
-    Lumora::TransformEx::RemoveChildren(heroStage->GetTransform());
-    if (hero_ >= 0) {
-      try {
-        Engine::Animation* model = Factory::Shop::Create(hero_, heroStage.Get());
-        Engine::Transform& stage = heroStage->GetTransform();
-        if (stage.ChildCount() > 0) stage.GetChild(0)->SetLocalPosition(glm::vec3(0));
-        if (model) model->Play(0);
-      } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("[Inventory] ") + e.what());
-      }
+  if (Engine::SceneObject* booth = BuildBooth(); booth && hero_ >= 0) {
+    Engine::SceneObject* stand = booth->GetTransform().Find("Stand")->GetSceneObject();
+    try {
+      Engine::Animation* model = Factory::Shop::Create(hero_, stand);
+      Engine::Transform& at = stand->GetTransform();
+      if (at.ChildCount() > 0) at.GetChild(0)->SetLocalPosition(glm::vec3(0));
+      if (model) model->Play(0);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("[Inventory] ") + e.what());
     }
   }
   Engine::Ref<Popup_InventoryReward> self = this;
@@ -53,6 +53,43 @@ Popup_InventoryReward* Popup_InventoryReward::Setup(std::function<void()> onClos
 
 void Popup_InventoryReward::OnStart() {
   StartRoutine(Appear());
+}
+
+void Popup_InventoryReward::OnDestroy() {
+  if (booth_) Engine::World::Get().Destroy(booth_.Get());
+}
+
+Engine::SceneObject* Popup_InventoryReward::BuildBooth() {
+  if (booth_) Engine::World::Get().DestroyNow(booth_.Get());
+  if (!heroStage) return nullptr;
+  const int size = std::clamp(stageTextureSize, 16, 2048);
+  stageTexture_ = std::make_shared<Engine::RenderTexture>(size, size);
+  Engine::SceneObject* booth = Engine::SceneObject::Create("HeroBooth");
+  booth->GetTransform().SetPosition(boothPosition);
+  Engine::SceneObject::Create("Stand", booth);
+  Engine::SceneObject* lens = Engine::SceneObject::Create("Camera", booth);
+  lens->GetTransform().SetLocalPosition(boothCameraOffset);
+  auto* camera = lens->AddComponent<Engine::Camera>();
+  camera->fieldOfView = boothFieldOfView;
+  camera->farClipPlane = 100;
+  camera->backgroundColor = boothBackground;
+  camera->depth = -100;  // filmed before the screen draws the picture
+  camera->SetTargetTexture(stageTexture_);
+  booth_ = booth;
+  picture_ = heroStage->GetComponent<Engine::UI::RawImage>();
+  if (picture_) {
+    picture_->texture = stageTexture_->AsUiTexture();
+    picture_->uvRect = {0, 1, 1, -1};  // a camera's picture has its rows bottom first
+  } else
+    Engine::Log::Error("[Inventory] The hero stage has no raw image to show the hero on");
+  return booth;
+}
+
+void Popup_InventoryReward::OnLateFrame() {
+  // The renderer names its texture only once the booth camera first films: show that one.
+  if (picture_ && stageTexture_ &&
+      (!picture_->texture || picture_->texture->rendererTexture != stageTexture_->rendererTexture))
+    picture_->texture = stageTexture_->AsUiTexture();
 }
 
 void Popup_InventoryReward::SetStageScale(float t) {

@@ -1,9 +1,21 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
+#include "engine/assets/Image.h"
+#include "engine/core/RunOptions.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/State_Main.h"
@@ -197,7 +209,20 @@ TEST_F(InventoryFixture, FullStepOffersAHeroAfterTheBarHasFilled) {
   ASSERT_TRUE(UntilReward());
   Popup_InventoryReward* popup = Reward();
   ASSERT_TRUE(std::find(heroes.begin(), heroes.end(), popup->Hero()) != heroes.end());
-  EXPECT_GT(popup->heroStage->GetTransform().ChildCount(), 0);
+  // The model stands in a booth away from the world, filmed into the stage's picture (the UI
+  // draws over the 3D world, so a model on the popup itself would be hidden).
+  Engine::SceneObject* booth = popup->Booth();
+  ASSERT_NE(booth, nullptr);
+  EXPECT_GT(booth->GetTransform().Find("Stand")->ChildCount(), 0);
+  auto* lens =
+      booth->GetTransform().Find("Camera")->GetSceneObject()->GetComponent<Engine::Camera>();
+  ASSERT_NE(lens, nullptr);
+  EXPECT_EQ(lens->TargetTexture(), popup->StageTexture());
+  EXPECT_NE(Engine::Camera::Main(), lens);
+  auto* picture = popup->heroStage->GetComponent<Engine::UI::RawImage>();
+  ASSERT_TRUE(picture && picture->texture);
+  EXPECT_EQ(picture->texture->width, popup->StageTexture()->Width());
+  const Engine::Ref<Engine::SceneObject> boothRef = booth;
   ASSERT_TRUE(Until([&] { return popup->heroStage->GetTransform().LocalScale().x > 0; }, 3));
   EXPECT_NEAR(Engine::Time::UnscaledTime() - openedAt, 1.5, 0.1);
   Seconds(0.6);
@@ -214,6 +239,8 @@ TEST_F(InventoryFixture, FullStepOffersAHeroAfterTheBarHasFilled) {
   Frames(1);
   EXPECT_EQ(bar->percentText->text, "0%");
   ASSERT_TRUE(Until([] { return !Reward(); }, 2));
+  Frames(2);
+  EXPECT_FALSE(boothRef);  // the booth goes with the popup
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -274,6 +301,54 @@ TEST_F(InventoryFixture, ScreenPilotLetsTheOfferGo) {
   ASSERT_TRUE(Until([] { return Profile::InventoryStep() == 1; }, 6));
   EXPECT_TRUE(Until([] { return !Reward(); }, 2));
   for (int id : heroes) EXPECT_FALSE(Profile::HasHero(id));
+}
+
+// Drawn for real (offscreen GL): the hero shows on the popup's stage. Set
+// ZEL_INVENTORY_SCREENSHOT to a path to keep the picture.
+TEST_F(InventoryFixture, OfferedHeroIsDrawnOnThePopupsStage) {
+  auto& o = Engine::RunOptions::Current();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("zel-inventory-" + std::to_string(::getpid()) + ".png"))
+                               .string();
+  o.screenshot = path;
+  Engine::Presentation::Shutdown();
+  Engine::Presentation::Install(o);
+  Engine::Renderer* renderer = Engine::Renderer::Current();
+  if (!renderer || !renderer->DrawsPixels()) {
+    o.screenshot.clear();
+    GTEST_SKIP() << "no GL context here";
+  }
+  At(0, 3);
+  OpenMain();
+  ASSERT_TRUE(UntilReward());
+  Popup_InventoryReward* popup = Reward();
+  Seconds(2.5);
+  ASSERT_TRUE(renderer->SaveScreenshotNow(path));
+  o.screenshot.clear();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string error;
+  auto image = Engine::Image::Decode(bytes.str(), error);
+  ASSERT_TRUE(image) << error;
+  // The stage is a screen-space picture: its position is in pixels. The hero fills its middle;
+  // near its side only the stage behind the filmed picture shows.
+  const glm::vec3 centre = popup->heroStage->GetTransform().Position();
+  auto pixel = [&](float dx) {
+    const int x = static_cast<int>(centre.x + dx);
+    const int y = image->height - 1 - static_cast<int>(centre.y);
+    EXPECT_TRUE(x >= 0 && x < image->width && y >= 0 && y < image->height) << x << "," << y;
+    return glm::vec3(image->PixelAt(std::clamp(x, 0, image->width - 1),
+                                    std::clamp(y, 0, image->height - 1))) /
+           255.0f;
+  };
+  const float side = 0.4f * popup->heroStage->GetComponent<Engine::RectTransform>()->Rect().size.x *
+                     popup->heroStage->GetTransform().LossyScale().x;
+  EXPECT_GT(glm::length(pixel(0) - pixel(-side)), 0.08f);
+  if (const char* keep = std::getenv("ZEL_INVENTORY_SCREENSHOT"))
+    std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(path);
+  Engine::Presentation::Shutdown();
 }
 
 }  // namespace InventoryTest
