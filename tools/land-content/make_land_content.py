@@ -609,9 +609,9 @@ def popup_unlock():
                 node('X', [rect((0, 0), (1, 1)), text('X', 60)])]),
             # The caption comes first: the button's caption is its first label.
             button('BuyGems', (420, 150), (0, 60), GREEN, [
-                node('Price', [rect((0.5, 0.5), (0.5, 0.5), (200, 90), (40, 0)),
+                node('Price', [rect((0.5, 0.5), (0.5, 0.5), (200, 90), (60, 0)),
                                text('10', 64, WHITE, 3)]),
-                node('Icon', [rect((0.5, 0.5), (0.5, 0.5), (70, 70), (-70, 0)),
+                node('Icon', [rect((0.5, 0.5), (0.5, 0.5), (70, 70), (-90, 0)),
                               image(WHITE, False, sprite='Sprites/Icons/Gem')]),
             ], anchor=(0.5, 0)),
             button('BuyAd', (420, 150), (0, 60), PURPLE, [
