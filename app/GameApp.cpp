@@ -27,6 +27,8 @@
 #include "frame/FrameComponents.h"
 #include "frame/Vibration.h"
 #include "frame/ui/FrameUiComponents.h"
+#include "frame/ui/controls/ControlsComponents.h"
+#include "frame/ui/paths/PathsComponents.h"
 #include "game/data/DataStartup.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScreenPilot.h"
@@ -38,6 +40,7 @@
 #include "game/race/RaceLauncher.h"
 #include "game/race/pieces/PieceComponents.h"
 #include "platform/Platform.h"
+#include "platform/crosspromo/CrossPromoStartup.h"
 #include "platform/daily/DailyStartup.h"
 #include "platform/loading/LoadingStartup.h"
 #include "services/ServicesStartup.h"
@@ -90,6 +93,8 @@ void GameApp::Install() {
   Lumora::RegisterFrameComponents();
   // The main screen is built from the UI kit's transitions and bar.
   Lumora::RegisterFrameUiComponents();
+  Lumora::RegisterControlsComponents();
+  Lumora::RegisterPathsComponents();
   Infrastructure::RegisterServicesComponents();
   Infrastructure::RegisterHelperComponents();
   Platform::RegisterPlatformComponents();
@@ -99,6 +104,7 @@ void GameApp::Install() {
   Zel::RegisterFlowComponents();
   Zel::RegisterResultComponents();
   Zel::RegisterShopComponents();
+  Zel::RegisterCrossPromoComponents();
   Zel::RegisterLoadingComponents();
   // The race's feedback vibrates through the device services.
   Zel::RaceFeedback::vibrationHandler = [](int ms) { Lumora::Vibration::Vibrate(ms); };
@@ -116,6 +122,7 @@ void GameApp::Install() {
   Platform::RegisterStartupHooks();
   Zel::RegisterLoadingStartupHooks();
   Zel::RegisterDailyStartupHooks();
+  Zel::RegisterCrossPromoStartupHooks();
 }
 
 bool GameApp::Boot() {
