@@ -315,7 +315,7 @@ def item_prefab(kind, m, levels=3):
             rotation=[-90, 0, 0]),
         node('Upgrade', [collider((1.2, 1.6, 1.2)), clicks(UPGRADE)], [
             prim('Shaft', 'Box', m['arrow'], (0, -0.2, 0), (0.3, 0.6, 0.3)),
-            prim('Head', 'Wedge', m['arrow'], (0, 0.3, 0), (0.8, 0.5, 0.3)),
+            prim('Head', 'Box', m['arrow'], (0, 0.2, 0), (0.55, 0.55, 0.25), (0, 0, 45)),
         ], active=False, position=[0, top + 0.3, 0]),
         marker('RewardGem', m['gem'], 'Sphere', COLLECT, top + 0.4, scale=(0.55, 0.7, 0.55)),
         marker('RewardKey', m['key'], 'Box', COLLECT, top + 1.2, scale=(0.25, 0.6, 0.1)),
@@ -377,6 +377,7 @@ def land_config(land):
 # Where each building stands on the island (x, z), the same plan turned for every land.
 PLOTS = {0: (-2.6, 1.6), 1: (2.6, 1.8), 2: (-3.0, -2.4), 3: (0.4, -3.0),
          CINEMA_ID: (0.0, 0.6), FACTORY_ID: (3.2, -2.2)}
+SPREAD = 1.12
 KIND_OF = {0: 'House', 1: 'Windmill', 2: 'Tower', 3: 'Market', CINEMA_ID: 'Cinema',
            FACTORY_ID: 'Factory'}
 
@@ -387,8 +388,9 @@ def plot(land, item_id):
     # Turned and mirrored land by land, so no two islands look the same.
     if land % 2:
         x = -x
-    return (round(x * math.cos(a) - z * math.sin(a) * 0.3, 2),
-            round(z * math.cos(a) + x * math.sin(a) * 0.3, 2))
+    x, z = x * SPREAD, z * SPREAD
+    return (round(x * math.cos(a) - z * math.sin(a), 2),
+            round(x * math.sin(a) + z * math.cos(a), 2))
 
 
 # ---------------------------------------------------------------- scenes
