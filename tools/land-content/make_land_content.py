@@ -669,7 +669,8 @@ ENTRY_HEIGHT = 560
 def map_entry(land):
     path = 'Scroll/Viewport/Content/Land_%d' % land
     base = path + '/'
-    y = -40 - land * (ENTRY_HEIGHT + 40)
+    # The first land at the bottom: the map opens scrolled down (position 0) and grows upwards.
+    y = -40 - (LANDS - 1 - land) * (ENTRY_HEIGHT + 40)
     return node('Land_%d' % land, [
         rect((0.5, 1), (0.5, 1), (900, ENTRY_HEIGHT), (0, y), (0.5, 1)), image(PANEL),
         {'type': 'Button'}, {'type': 'UiButtonSound'},
