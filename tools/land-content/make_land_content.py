@@ -551,7 +551,7 @@ def state_land():
         'unlockFirstItem': ref('Tutorial/UnlockFirstItem', 'Button'),
         'backButton': ref('TopBar/Back', 'Button'),
         'mapButton': ref('TopBar/Map', 'Button'),
-        # The land's own tune (the fourth track is the shop's).
+        # The land's own tune (the audio manager's third track; the fourth is the shop's).
         'music': 2, 'musicVolume': 2, 'musicFadeIn': 2, 'musicFadeOut': 1}}], [
         # The touch area behind everything: drags pan, taps click buildings.
         node('Touch', [rect((0, 0), (1, 1)), image([0, 0, 0, 0]), {'type': 'EventTrigger'},

@@ -32,7 +32,7 @@ class State_Land : public Lumora::GameState {
   Engine::Ref<Engine::UI::Button> backButton;
   Engine::Ref<Engine::UI::Button> mapButton;
   // The land's music track and its volume and fades.
-  int music = 3;
+  int music = 2;
   float musicVolume = 2;
   float musicFadeIn = 2;
   float musicFadeOut = 1;
