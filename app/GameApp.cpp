@@ -34,6 +34,7 @@
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/result/ResultComponents.h"
 #include "game/meta/MetaComponents.h"
+#include "game/meta/land/LandComponents.h"
 #include "game/meta/shop/ShopComponents.h"
 #include "game/race/RaceComponents.h"
 #include "game/race/RaceFeedback.h"
@@ -104,6 +105,7 @@ void GameApp::Install() {
   Zel::RegisterFlowComponents();
   Zel::RegisterResultComponents();
   Zel::RegisterShopComponents();
+  Zel::RegisterLandComponents();
   Zel::RegisterCrossPromoComponents();
   Zel::RegisterLoadingComponents();
   // The race's feedback vibrates through the device services.

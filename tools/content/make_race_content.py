@@ -325,7 +325,8 @@ def materials():
             mats.append(path)
         write('Game/Themes/Theme_%d.json' % t, {
             'image': '', 'unlockType': unlock, 'price': [0, 500, 0][t],
-            'reachLevel': [0, 0, 8][t], 'raceMaterials': mats, 'landMaterials': []})
+            'reachLevel': [0, 0, 8][t], 'raceMaterials': mats,
+            'landMaterials': kept_land_materials('Game/Themes/Theme_%d.json' % t)})
 
 
 # ---------------------------------------------------------------- runners
@@ -668,10 +669,20 @@ def sounds():
 
 # ---------------------------------------------------------------- configuration, scene, layouts
 
+def kept_land_materials(rel):
+    """The land generator fills landMaterials in files this one writes: keep its lists."""
+    try:
+        with open(os.path.join(ROOT, rel)) as f:
+            return json.load(f).get('landMaterials', [])
+    except (OSError, ValueError):
+        return []
+
+
 def factory(table):
     write('Configs/Factory.json', {
         'version': 1, 'soundEffects': table,
-        'raceMaterials': ['Game/Materials/Race/' + m for m in SHARED], 'landMaterials': []})
+        'raceMaterials': ['Game/Materials/Race/' + m for m in SHARED],
+        'landMaterials': kept_land_materials('Configs/Factory.json')})
 
 
 def race_scene():
