@@ -1,19 +1,9 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
-#include "engine/assets/Image.h"
-#include "engine/core/RunOptions.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Presentation.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -25,6 +15,7 @@
 #include "game/meta/inventory/UIInventory.h"
 #include "services/ad/Ad.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/OffscreenShot.h"
 
 namespace InventoryTest {
 
@@ -306,49 +297,29 @@ TEST_F(InventoryFixture, ScreenPilotLetsTheOfferGo) {
 // Drawn for real (offscreen GL): the hero shows on the popup's stage. Set
 // ZEL_INVENTORY_SCREENSHOT to a path to keep the picture.
 TEST_F(InventoryFixture, OfferedHeroIsDrawnOnThePopupsStage) {
-  auto& o = Engine::RunOptions::Current();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("zel-inventory-" + std::to_string(::getpid()) + ".png"))
-                               .string();
-  o.screenshot = path;
-  Engine::Presentation::Shutdown();
-  Engine::Presentation::Install(o);
-  Engine::Renderer* renderer = Engine::Renderer::Current();
-  if (!renderer || !renderer->DrawsPixels()) {
-    o.screenshot.clear();
-    GTEST_SKIP() << "no GL context here";
-  }
+  TestSupport::OffscreenShot shot("inventory");
+  if (!shot.Draws()) GTEST_SKIP() << "no GL context here";
   At(0, 3);
   OpenMain();
   ASSERT_TRUE(UntilReward());
   Popup_InventoryReward* popup = Reward();
   Seconds(2.5);
-  ASSERT_TRUE(renderer->SaveScreenshotNow(path));
-  o.screenshot.clear();
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   std::string error;
-  auto image = Engine::Image::Decode(bytes.str(), error);
+  auto image = shot.Take(error);
   ASSERT_TRUE(image) << error;
   // The stage is a screen-space picture: its position is in pixels. The hero fills its middle;
   // near its side only the stage behind the filmed picture shows.
   const glm::vec3 centre = popup->heroStage->GetTransform().Position();
   auto pixel = [&](float dx) {
-    const int x = static_cast<int>(centre.x + dx);
-    const int y = image->height - 1 - static_cast<int>(centre.y);
-    EXPECT_TRUE(x >= 0 && x < image->width && y >= 0 && y < image->height) << x << "," << y;
-    return glm::vec3(image->PixelAt(std::clamp(x, 0, image->width - 1),
-                                    std::clamp(y, 0, image->height - 1))) /
-           255.0f;
+    bool inside = false;
+    glm::vec3 c = TestSupport::ColourAt(*image, glm::vec2(centre) + glm::vec2(dx, 0), &inside);
+    EXPECT_TRUE(inside) << dx;
+    return c;
   };
   const float side = 0.4f * popup->heroStage->GetComponent<Engine::RectTransform>()->Rect().size.x *
                      popup->heroStage->GetTransform().LossyScale().x;
   EXPECT_GT(glm::length(pixel(0) - pixel(-side)), 0.08f);
-  if (const char* keep = std::getenv("ZEL_INVENTORY_SCREENSHOT"))
-    std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove(path);
-  Engine::Presentation::Shutdown();
+  shot.KeepIf("ZEL_INVENTORY_SCREENSHOT");
 }
 
 }  // namespace InventoryTest
