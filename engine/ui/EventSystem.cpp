@@ -79,7 +79,10 @@ void EventSystem::OnFrame() {
   d.scrollDelta = Input::ScrollDelta();
   d.button = PointerEventData::InputButton::Left;
   std::vector<RaycastResult> hits;
-  RaycastAll(d, hits);
+  // Without a finger on the screen nothing is under it (a mouse merely hovering is no touch), so
+  // the walk over the UI is spared on those frames.
+  const bool touching = Input::GetPointerDown() || Input::GetPointer() || Input::GetPointerUp();
+  if (touching || d.scrollDelta != glm::vec2(0)) RaycastAll(d, hits);
   d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
   SceneObject* current = d.pointerCurrentRaycast.sceneObject.Get();
   d.pointerEnter = current;

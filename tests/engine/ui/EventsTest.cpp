@@ -47,6 +47,21 @@ struct CountedButton {
 
 }  // namespace
 
+TEST(UiEvents, OnlyATouchingFingerHasSomethingUnderIt) {
+  EventScene s;
+  CountedButton button(s.root, "Button", {100, 100}, {200, 200});
+  s.input.MoveTo({150, 150});  // hovering, as a mouse does: no touch
+  EXPECT_FALSE(s.events->IsPointerOverGameObject());
+  s.input.Press({150, 150});
+  EXPECT_EQ(s.events->PointerData().pointerCurrentRaycast.sceneObject.Get(), button.Object());
+  s.input.MoveTo({160, 160});  // held: followed every frame
+  EXPECT_TRUE(s.events->IsPointerOverGameObject());
+  s.input.Release();  // the release still finds the button: a click
+  EXPECT_EQ(button.clicks, 1);
+  s.input.Frame();
+  EXPECT_FALSE(s.events->IsPointerOverGameObject());
+}
+
 TEST(UiEvents, TopmostGraphicTakesTheClick) {
   EventScene s;
   CountedButton back(s.root, "Back", {100, 100}, {200, 200});
