@@ -84,15 +84,17 @@ void Land::SetupMaterials() {
     Engine::Log::Error(std::string("[Land] ") + e.what());
     return;
   }
+  // A short theme list leaves the whole land as it is rather than half-painted: checked before
+  // anything is copied.
   for (size_t i = 0; i < shared.size(); ++i) {
-    // A short theme list leaves the rest of the land as it is rather than half-painted.
     if (i >= theme.landMaterials.size() || !theme.landMaterials[i]) {
       Engine::Log::Error("[Land] theme " + std::to_string(PlayInfo::themeId) +
                          " has no land material at position " + std::to_string(i));
       return;
     }
-    if (shared[i]) shared[i]->CopyPropertiesFrom(*theme.landMaterials[i]);
   }
+  for (size_t i = 0; i < shared.size(); ++i)
+    if (shared[i]) shared[i]->CopyPropertiesFrom(*theme.landMaterials[i]);
 }
 
 void Land::LandIsCompleted() {

@@ -322,6 +322,20 @@ TEST_F(LandItems, TheRoadFactorySwitchesTheLandsTheme) {
     EXPECT_EQ(shared[i]->Colours(), theme.landMaterials[i]->Colours()) << i;
 }
 
+TEST_F(LandItems, AThemeShortOfLandMaterialsLeavesTheLandAsItIs) {
+  auto& shared = Zel::Factory::Themes::LandMaterials();
+  ASSERT_FALSE(shared.empty());
+  Zel::PlayInfo::themeId = 1;
+  Land::SetupMaterials();
+  const auto before = shared[0]->Colours();
+  ASSERT_NE(Zel::Factory::Themes::Get(2).landMaterials[0]->Colours(), before);
+  shared.push_back(std::make_shared<Engine::Material>("Unlit"));
+  Zel::PlayInfo::themeId = 2;
+  Land::SetupMaterials();
+  shared.pop_back();
+  EXPECT_EQ(shared[0]->Colours(), before);
+}
+
 TEST_F(LandItems, TheTimerPopupCountsDownAndClosesWhenTheRewardIsDue) {
   LandConfig config = WithFirstItem({Upgrade{"a", 10, 3725, 5, 0}});
   Profile::Items::Add("a");
