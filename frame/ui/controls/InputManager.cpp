@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/core/EngineLoop.h"
 #include "engine/core/Time.h"
 
 namespace Lumora {
@@ -39,6 +40,14 @@ void InputManager::Button::LateUpdate() {
     pressTime += Engine::Time::DeltaTime();
   }
   isPointerUp = false;
+}
+
+void InputManager::Button::SettleWithoutControl(std::function<void()> then) {
+  // Slots are static: the address outlives any control.
+  Engine::EngineLoop::Get().Post([this, then = std::move(then)] {
+    LateUpdate();
+    if (then) then();
+  });
 }
 
 void InputManager::Button::Clear() {

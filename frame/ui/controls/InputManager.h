@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace Lumora {
 
@@ -20,6 +21,10 @@ class InputManager {
     // Once per frame after all updates: a pressed slot is held and counts time, and the release
     // mark goes. Two controls sharing a slot still count the frame once.
     void LateUpdate();
+    // For a control that let go of the slot as it went away: its own late step no longer runs,
+    // so the bookkeeping (then `then`) runs once from the main loop, or the release mark would
+    // stay for good.
+    void SettleWithoutControl(std::function<void()> then = {});
     void Clear();
 
    private:

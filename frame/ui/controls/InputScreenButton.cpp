@@ -68,7 +68,9 @@ void InputScreenButton::Release() {
 void InputScreenButton::OnDisable() {
   // A button hidden under the finger would leave its slot pressed for good.
   Show(pressImage, false);
+  InputManager::Button* slot = pressed_;
   Release();
+  if (slot) slot->SettleWithoutControl();
 }
 
 }  // namespace Lumora

@@ -138,16 +138,22 @@ void InputScreenJoystick::OnEnable() {
 void InputScreenJoystick::OnDisable() {
   // Hidden under the finger: let go, or the stick would stay pushed. The images are left alone
   // while the tree goes inactive; enabling hides them again.
+  InputManager::Joystick* slot = pressed_ ? slot_ : nullptr;
   Release(false);
+  if (slot) slot->SettleWithoutControl([slot, keep = persistent] { RestValues(*slot, keep); });
+}
+
+void InputScreenJoystick::RestValues(InputManager::Joystick& slot, bool persistent) {
+  if (!persistent && !slot.isPointerDown && !slot.isPointerHold && !slot.isPointerUp) {
+    slot.horizontalValue = 0;
+    slot.verticalValue = 0;
+  }
 }
 
 void InputScreenJoystick::OnLateFrame() {
   InputManager::Joystick& slot = pressed_ ? *slot_ : Slot();
   slot.LateUpdate();
-  if (!persistent && !slot.isPointerDown && !slot.isPointerHold && !slot.isPointerUp) {
-    slot.horizontalValue = 0;
-    slot.verticalValue = 0;
-  }
+  RestValues(slot, persistent);
 }
 
 }  // namespace Lumora

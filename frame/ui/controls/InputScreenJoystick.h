@@ -63,6 +63,8 @@ class InputScreenJoystick : public Base,
                     const Engine::Component* camera) const;
   void SetVisible(bool visible);
   void Release(bool hide);
+  // Unless persistent, a slot neither down, held nor just released reads 0 on both axes.
+  static void RestValues(InputManager::Joystick& slot, bool persistent);
 
   InputManager::Joystick* slot_ = nullptr;  // the slot of the current touch
   glm::vec2 initialBase_{0};

@@ -80,7 +80,9 @@ void InputScreenSteering::Release() {
 }
 
 void InputScreenSteering::OnDisable() {
+  const bool wasPressed = pressed_;
   Release();
+  if (wasPressed) InputManager::Steering.SettleWithoutControl();
 }
 
 void InputScreenSteering::OnFrame() {

@@ -166,11 +166,14 @@ TEST(InputScreenButtonTest, NotPressableShowsDisabledAndNeverPressesOrReleases) 
   s.input.Press({300, 300});
   EXPECT_TRUE(InputManager::Boost.isPointerDown);
 
-  // Hidden under the finger: the slot lets go instead of staying pressed.
+  // Hidden under the finger: the slot lets go instead of staying pressed, and the release
+  // reads for that frame only although the hidden button's late step no longer runs.
   o->SetActive(false);
   EXPECT_FALSE(InputManager::Boost.isPointerDown);
   EXPECT_TRUE(InputManager::Boost.isPointerUp);
   s.input.Release();
+  s.input.Frame();
+  EXPECT_FALSE(InputManager::Boost.isPointerUp);
 }
 
 TEST(InputScreenButtonTest, TwoButtonsOnOneSlotCountTheFrameOnce) {
@@ -345,11 +348,15 @@ TEST(InputScreenJoystickTest, WithoutSnappingThePressReadsAtOnce) {
   EXPECT_NEAR(InputManager::JoystickLeft.horizontalValue, 0.6f, 1e-4);
   EXPECT_NEAR(InputManager::JoystickLeft.verticalValue, -0.8f, 1e-4);
   EXPECT_EQ(rig.base->AnchoredPosition(), glm::vec2(0, 0));
-  // Hidden under the finger: the stick lets go and centres.
+  // Hidden under the finger: the stick lets go and centres, and its slot comes to rest.
   rig.joystick->GetSceneObject()->SetActive(false);
   EXPECT_FALSE(InputManager::JoystickLeft.isPointerDown);
   EXPECT_EQ(rig.stick->AnchoredPosition(), glm::vec2(0, 0));
   s.input.Release();
+  s.input.Frame();
+  EXPECT_FALSE(InputManager::JoystickLeft.isPointerUp);
+  EXPECT_EQ(InputManager::JoystickLeft.horizontalValue, 0);
+  EXPECT_EQ(InputManager::JoystickLeft.verticalValue, 0);
 }
 
 TEST(InputScreenSteeringTest, SignedAngleTakesTheShortWayRound) {
@@ -410,5 +417,13 @@ TEST(InputScreenSteeringTest, TurnsAcrossTheHalfTurnClampsAndEasesBack) {
   const float released = steering->steeringAngle;
   for (int i = 0; i < 30; ++i) s.input.Frame();
   EXPECT_NEAR(steering->steeringAngle, released - 5, 1e-3);
+  EXPECT_FALSE(InputManager::Steering.isPointerUp);
+
+  // Hidden under the finger: the wheel lets go and its release reads for one frame only.
+  s.input.Press(at(90));
+  wheel->GetSceneObject()->SetActive(false);
+  EXPECT_TRUE(InputManager::Steering.isPointerUp);
+  s.input.Release();
+  s.input.Frame();
   EXPECT_FALSE(InputManager::Steering.isPointerUp);
 }
