@@ -82,6 +82,12 @@ void State_Land::ToggleTutorial(bool show) {
   for (auto& o : showOnTutorial)
     if (o) o->SetActive(show);
   if (playerController) playerController->GetSceneObject()->SetActive(!show);
+  // The switched-off controller no longer slows a glide left from a drag: stopped here, or the
+  // camera would slide away from the item the tutorial points at.
+  if (show) {
+    UiLandPlayerController::blendedDelta = glm::vec2(0);
+    UiLandPlayerController::blendedDeltaDest = glm::vec2(0);
+  }
   if (shopButton)
     shopButton->SetActive(!show && Profile::Level() >= Config::UnlockFeatures().shopUnlockLevel);
   if (show) PlaceTutorialButton();

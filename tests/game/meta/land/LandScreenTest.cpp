@@ -111,6 +111,21 @@ TEST_F(LandScreen, TheFirstVisitMakesThePlayerUnlockTheFirstItem) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(LandScreen, AGlideLeftFromADragStopsWhenTheTutorialShows) {
+  Profile::SetLandTutorialDisplayed(false);
+  State_Land::Open();
+  State_Land* land = WaitForLand(0);
+  ASSERT_NE(land, nullptr);
+  ASSERT_FALSE(land->TutorialShown());
+  // The finger has just flicked the land before the tutorial comes up.
+  Zel::UiLandPlayerController::blendedDelta = glm::vec2(8, 0);
+  Seconds(1.1);
+  ASSERT_TRUE(land->TutorialShown());
+  const float x = Engine::Camera::Main()->GetTransform().Position().x;
+  Seconds(2);
+  EXPECT_NEAR(Engine::Camera::Main()->GetTransform().Position().x, x, 1e-3);
+}
+
 TEST_F(LandScreen, ATapClicksTheBuildingUnderTheFingerADragDoesNot) {
   OpenLand();
   LandItem* item = Item(0);
