@@ -27,6 +27,11 @@ void UiLandPlayerController::OnStart() {
   });
 }
 
+void UiLandPlayerController::OnDisable() {
+  // Switched off under the finger, the drag never ends here: the next tap must still click.
+  dragging = false;
+}
+
 void UiLandPlayerController::OnFrame() {
   BaseUpdate();
   const auto& camera = Config::StaticData().metaCamera;

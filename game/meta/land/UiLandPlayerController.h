@@ -23,6 +23,7 @@ class UiLandPlayerController : public UiPlayerControllerBase {
 
   void OnStart() override;
   void OnFrame() override;
+  void OnDisable() override;
 };
 
 }  // namespace Zel

@@ -150,6 +150,28 @@ TEST_F(LandScreen, ATapClicksTheBuildingUnderTheFingerADragDoesNot) {
   EXPECT_EQ(item->UpgradeIndex(), -1);
 }
 
+TEST_F(LandScreen, ATapAfterADragCutShortByTheTutorialStillClicks) {
+  State_Land* land = OpenLand();
+  ASSERT_NE(land, nullptr);
+  LandItem* item = Item(0);
+  auto itemOnScreen = [item] {
+    return ScreenOf(item->lockedVisual->GetTransform().Position() + glm::vec3(0, 1, 0));
+  };
+  const glm::vec2 at = itemOnScreen();
+  Finger().Press(at).Move(at + glm::vec2(200, 0), 10);
+  Frames(12);
+  ASSERT_TRUE(land->playerController->dragging);
+  // The touch area goes away under the finger: its drag never ends there.
+  land->ToggleTutorial(true);
+  Finger().Release();
+  Frames(3);
+  land->ToggleTutorial(false);
+  Frames(2);
+  Finger().Tap(itemOnScreen());
+  Frames(3);
+  EXPECT_NE(Purchase(), nullptr);
+}
+
 TEST_F(LandScreen, ANewlyOpenedLandIsAnnouncedOnceWithItsPreview) {
   Profile::EarnKeys(Zel::Land::GetRequiredKeys(1), "test", "test");
   OpenLand();
