@@ -90,9 +90,15 @@ void UiCrossAds::OnStart() {
   });
   const int32_t level = Infrastructure::Profile::Level();
   if (PlaysAtLevel(level)) {
+    rotating_ = true;
     PlayVideo();
     Infrastructure::Ad::HideBanner();
   }
+}
+
+void UiCrossAds::OnEnable() {
+  // While hidden the player stopped and the retries ended: shown again, the rotation goes on.
+  if (rotating_) PlayVideo();
 }
 
 void UiCrossAds::PlayVideo() {

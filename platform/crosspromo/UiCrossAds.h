@@ -49,6 +49,7 @@ class UiCrossAds : public Lumora::Base {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
   void OnLateFrame() override;
   void OnDestroy() override;
 
@@ -64,6 +65,7 @@ class UiCrossAds : public Lumora::Base {
   Engine::Ref<VideoPlayer> boundPlayer_;
   Engine::Ref<Engine::UI::Button> boundButton_;
   uint64_t shownVersion_ = 0;
+  bool rotating_ = false;  // this level plays videos (decided before the first frame)
 };
 
 }  // namespace Zel

@@ -124,6 +124,21 @@ TEST_F(CrossAdsPanel, CachedVideosPlayInRotationAndEachShowIsCounted) {
   EXPECT_EQ(panel->targetText->text, "Game c");
 }
 
+TEST_F(CrossAdsPanel, AHiddenPanelPlaysAgainWhenShownAgain) {
+  SetList({Entry("a", true), Entry("c", true)});
+  UiCrossAds* panel = MakePanel();
+  RunSeconds(2.0 / 60);
+  ASSERT_TRUE(Shown(panel));
+  panel->GetSceneObject()->SetActive(false);
+  RunSeconds(2);
+  panel->GetSceneObject()->SetActive(true);
+  RunSeconds(2.0 / 60);
+  EXPECT_TRUE(Shown(panel));
+  EXPECT_TRUE(panel->videoPlayer->IsPlaying());
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"event croosad show gamea", "event croosad show gamec"}));
+}
+
 TEST_F(CrossAdsPanel, OtherLevelsShowNothing) {
   auto banner = std::make_shared<ServicesTest::FakeProvider>();
   Infrastructure::Ad::Initialize(banner);
