@@ -19,8 +19,12 @@ void State_Map::OnStart() {
   Lumora::UiShowHide::ShowAll(&GetTransform());
 }
 
-void State_Map::Back() {
+void State_Map::KeepScroll() {
   if (scrollRect) Profile::SetMapScroll(scrollRect->VerticalNormalizedPosition());
+}
+
+void State_Map::Back() {
+  KeepScroll();
   GameState::Back();
 }
 

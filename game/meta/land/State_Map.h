@@ -15,6 +15,8 @@ class State_Map : public Lumora::GameState {
 
   static State_Map* Open();
 
+  // Stores the scroll position in the profile (leaving by back or through an entry).
+  void KeepScroll();
   void Back() override;
   void OnStart() override;
 };

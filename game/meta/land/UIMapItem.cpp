@@ -7,6 +7,7 @@
 #include "game/meta/Land.h"
 #include "game/meta/Lands.h"
 #include "game/meta/land/State_Land.h"
+#include "game/meta/land/State_Map.h"
 
 namespace Zel {
 
@@ -42,6 +43,8 @@ void UIMapItem::OnStart() {
 }
 
 void UIMapItem::OpenLand() {
+  // Leaving the map for a land is leaving it too: back from the land finds it where it was.
+  if (auto* map = GetComponentInParent<State_Map>()) map->KeepScroll();
   if (State_Land* land = State_Land::Open()) land->Setup(landId);
 }
 

@@ -70,6 +70,21 @@ TEST_F(Map, TheScrollPositionComesBackWithTheMap) {
   EXPECT_NEAR(map->scrollRect->VerticalNormalizedPosition(), 0.3f, 1e-3);
 }
 
+TEST_F(Map, LeftThroughAnEntryTheMapComesBackWhereItWas) {
+  State_Map* map = OpenMap();
+  map->scrollRect->SetVerticalNormalizedPosition(0.4f);
+  Entry(map, 0)->mainButton->onClick.Invoke();
+  ASSERT_TRUE(Until(
+      [] { return dynamic_cast<Zel::State_Land*>(GameManager::CurrentState.Get()) != nullptr; },
+      10));
+  GameManager::CurrentState->Back();
+  ASSERT_TRUE(Until(
+      [] { return dynamic_cast<State_Map*>(GameManager::CurrentState.Get()) != nullptr; }, 10));
+  Frames(3);
+  map = dynamic_cast<State_Map*>(GameManager::CurrentState.Get());
+  EXPECT_NEAR(map->scrollRect->VerticalNormalizedPosition(), 0.4f, 1e-3);
+}
+
 TEST_F(Map, TheLandScreensMapButtonOpensTheMap) {
   Profile::SetLandTutorialDisplayed(true);
   auto* land = Zel::State_Land::Open();
