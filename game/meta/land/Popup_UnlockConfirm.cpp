@@ -117,13 +117,14 @@ void Popup_UnlockConfirm::WatchAd() {
   watchAdButton->SetInteractable(false);
   Infrastructure::Ad::ShowRewarded(
       Config::CustomAdPlaces().landGems, [self = Engine::Ref<Popup_UnlockConfirm>(this)](bool ok) {
+        auto& place = Config::CustomAdPlaces().landGems;
+        // A watched ad pays even when the popup has gone meanwhile.
+        if (ok) Profile::EarnGems(place);
         if (!self || !self->watchAdButton) return;
         Popup_UnlockConfirm& popup = *self;
         popup.watchAdButton->SetInteractable(true);
         if (!ok) return;
         popup.watchAdButton->SetInteractable(false);
-        auto& place = Config::CustomAdPlaces().landGems;
-        Profile::EarnGems(place);
         if (popup.gemIcon) UiGemsPresenter::Add(&popup.gemIcon->GetTransform(), place.reward);
         popup.DelayCall(kAdGemsSeconds, [self] {
           if (!self) return;

@@ -290,4 +290,23 @@ TEST_F(LandScreen, ShortOfGemsThePopupOffersAnAdForThem) {
   EXPECT_EQ(answers, 1);
 }
 
+TEST_F(LandScreen, GemsOfAnAdWatchedForThePopupArePaidAfterItCloses) {
+  Profile::SetLandTutorialDisplayed(true);
+  SetGems(5);
+  auto* popup = GameManager::OpenPopup<Popup_UnlockConfirm>();
+  ASSERT_NE(popup, nullptr);
+  LandConfig::Item item;
+  item.upgrades = {Upgrade{"a", 20, 300, 1, 0}};
+  popup->Setup(item, -1, nullptr);
+  Frames(2);
+  popup->purchaseButtonByGems->onClick.Invoke();
+  popup->watchAdButton->onClick.Invoke();
+  // The player backs out while the ad plays; the ad still ends watched.
+  popup->Back();
+  Frames(40);
+  ASSERT_EQ(GameManager::CurrentPopup(), nullptr);
+  ads->Answer(true);
+  EXPECT_EQ(Profile::Gems(), 5 + Zel::Config::CustomAdPlaces().landGems.reward);
+}
+
 }  // namespace LandTest
