@@ -1,5 +1,7 @@
 #include "game/meta/land/LandItem.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "frame/GameManager.h"
@@ -190,9 +192,17 @@ void LandItem::BuyWithGems() {
 
 void LandItem::BuyWithAd() {
   purchasing_ = true;
+  const auto* bought = data.GetUpgrade(upgradeIndex + 1);
+  const std::optional<std::string> boughtSku =
+      bought ? std::optional<std::string>(bought->sku) : std::nullopt;
   Infrastructure::Ad::ShowRewarded(
-      Config::CustomAdPlaces().landItem, [self = Engine::Ref<LandItem>(this)](bool completed) {
-        if (!self) return;
+      Config::CustomAdPlaces().landItem,
+      [self = Engine::Ref<LandItem>(this), boughtSku](bool completed) {
+        // A watched ad buys the level even when the land was left meanwhile; it shows next time.
+        if (!self) {
+          if (completed && boughtSku) Profile::Items::Add(*boughtSku);
+          return;
+        }
         LandItem& item = *self;
         item.purchasing_ = false;
         const int32_t level = item.upgradeIndex + 1;
@@ -235,21 +245,29 @@ void LandItem::CollectReward() {
     if (purchasing_) return;
     purchasing_ = true;
     auto& place = Config::CustomAdPlaces().cinema;
-    Infrastructure::Ad::ShowRewarded(place, [self = Engine::Ref<LandItem>(this)](bool completed) {
-      if (!self) return;
-      LandItem& item = *self;
-      item.purchasing_ = false;
-      const auto* level = item.data.GetUpgrade(item.upgradeIndex);
-      if (!completed || !level) return;
-      auto& cinema = Config::CustomAdPlaces().cinema;
-      Profile::EarnGems(cinema);
-      if (item.rewardVisualAd)
-        UiGemsPresenter::Add(&item.rewardVisualAd->GetTransform(), cinema.reward);
-      Show(item.rewardVisualAd, false);
-      Show(item.cinemaOn, false);
-      Show(item.cinemaOff, true);
-      Timer::Set(item.data.timerId, static_cast<float>(level->rewardDelay));
-    });
+    Infrastructure::Ad::ShowRewarded(
+        place, [self = Engine::Ref<LandItem>(this), timerId = data.timerId,
+                delay = current->rewardDelay](bool completed) {
+          // A watched ad pays even when the land was left meanwhile.
+          if (!self) {
+            if (!completed) return;
+            Profile::EarnGems(Config::CustomAdPlaces().cinema);
+            Timer::Set(timerId, static_cast<float>(delay));
+            return;
+          }
+          LandItem& item = *self;
+          item.purchasing_ = false;
+          const auto* level = item.data.GetUpgrade(item.upgradeIndex);
+          if (!completed || !level) return;
+          auto& cinema = Config::CustomAdPlaces().cinema;
+          Profile::EarnGems(cinema);
+          if (item.rewardVisualAd)
+            UiGemsPresenter::Add(&item.rewardVisualAd->GetTransform(), cinema.reward);
+          Show(item.rewardVisualAd, false);
+          Show(item.cinemaOn, false);
+          Show(item.cinemaOff, true);
+          Timer::Set(item.data.timerId, static_cast<float>(level->rewardDelay));
+        });
     return;
   }
   // Nothing to pay: no marker shows, so nothing is collected and the timer stays as it is.

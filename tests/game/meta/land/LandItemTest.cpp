@@ -3,6 +3,7 @@
 #include "LandFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Material.h"
+#include "engine/core/World.h"
 #include "engine/device/KeyValueStore.h"
 #include "frame/GameManager.h"
 #include "frame/Messages.h"
@@ -192,6 +193,27 @@ TEST_F(LandItems, AdItemsLevelUpOnlyOnACompletedAd) {
   Frames(40);
   EXPECT_EQ(item->UpgradeIndex(), 1);
   EXPECT_EQ(Heard(Zel::Factory::Sounds().landItemUpgrade), 1);
+}
+
+TEST_F(LandItems, AnAdWatchedPaysEvenWhenTheLandWasLeftMeanwhile) {
+  LandConfig config = WithFirstItem({Upgrade{"a", 10, 300, 5, 0}}, LandConfig::PurchaseType::Ad);
+  Profile::Items::Add(config.cinema.upgrades[0].sku);
+  LoadLand(0, config);
+  LandItem* cinema = Item(config.cinema.id);
+  Buy(Item(0), LandItem::Unlock);
+  PassSeconds(config.cinema.upgrades[0].rewardDelay);
+  cinema->OnColliderMouseUpAsButton(LandItem::Collect);
+  ASSERT_EQ(ads->pending.size(), 2u);
+  const int gems = Profile::Gems();
+  // Back out of the land while the ads play.
+  Engine::World::Get().Destroy(Land::current->GetSceneObject());
+  Frames(2);
+  ads->Answer(true);
+  ads->Answer(true);
+  Frames(2);
+  EXPECT_TRUE(Profile::Items::Exist("a"));
+  EXPECT_EQ(Profile::Gems(), gems + Zel::Config::CustomAdPlaces().cinema.reward);
+  EXPECT_GT(Timer::GetRemainSeconds(config.cinema.timerId, 1), 0);
 }
 
 TEST_F(LandItems, CollectingPaysTheLevelAndRestartsItsTimer) {
