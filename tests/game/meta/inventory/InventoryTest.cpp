@@ -15,6 +15,7 @@
 #include "game/meta/inventory/UIInventory.h"
 #include "services/ad/Ad.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ScriptedAds.h"
 #include "tests/support/OffscreenShot.h"
 
 namespace InventoryTest {
@@ -25,23 +26,7 @@ using Zel::Popup_InventoryReward;
 using Zel::Profile;
 using Zel::UIInventory;
 
-// An ad network that waits for the test to answer each rewarded ad.
-class ScriptedAds : public Infrastructure::Ad::IProvider {
- public:
-  std::vector<std::function<void(bool)>> pending;
-  void ShowInterstitial(std::function<void(bool)> c, std::function<void()>) override { c(false); }
-  void ShowRewarded(std::function<void(bool)> c, std::function<void()>) override {
-    pending.push_back(std::move(c));
-  }
-  void ShowBanner(std::function<void(bool)>, std::function<void()>) override {}
-  void HideBanner() override {}
-  void Answer(bool completed) {
-    ASSERT_FALSE(pending.empty());
-    auto c = std::move(pending.front());
-    pending.erase(pending.begin());
-    c(completed);
-  }
-};
+using TestSupport::ScriptedAds;
 
 // The flow fixture with scripted ads, a new player's profile and the steps 3 and 8.
 class InventoryFixture : public FlowTest::FlowFixture {
