@@ -21,17 +21,7 @@
 namespace Zel {
 
 void CampainLogic::ResetGame() {
-  PlayInfo::Reset();
-  const int level = Profile::Level();
-  PlayInfo::level.index = level;
-  PlayInfo::level.name = "level " + std::to_string(level);
-  PlayInfo::heroId = Profile::Hero();
-  PlayInfo::themeId = Profile::Theme();
-  try {
-    PlayInfo::level.roads = LevelCreator::SelectRoads(level);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("No road list for this level: ") + e.what());
-  }
+  LevelCreator::PreparePlayInfo(Profile::Level());
 }
 
 void CampainLogic::StartGame() {

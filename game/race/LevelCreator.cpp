@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Rounding.h"
 #include "game/data/Config.h"
+#include "game/data/Profile.h"
 #include "game/data/factory/Factory.h"
+#include "game/data/info/PlayInfo.h"
 
 namespace Zel {
 
@@ -50,6 +55,19 @@ std::vector<int> LevelCreator::SelectRoads(int level) {
     roads.push_back(Factory::Roads::GetByDifficultyAndLevel(p, d, level).Id());
   }
   return roads;
+}
+
+void LevelCreator::PreparePlayInfo(int level) {
+  PlayInfo::Reset();
+  PlayInfo::level.index = level;
+  PlayInfo::level.name = "level " + std::to_string(level);
+  PlayInfo::heroId = Profile::Hero();
+  PlayInfo::themeId = Profile::Theme();
+  try {
+    PlayInfo::level.roads = SelectRoads(level);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("No road list for this level: ") + e.what());
+  }
 }
 
 }  // namespace Zel

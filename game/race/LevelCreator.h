@@ -17,6 +17,10 @@ class LevelCreator {
 
   // Road ids of a level; throws std::runtime_error when a needed difficulty pool is empty.
   static std::vector<int> SelectRoads(int level);
+
+  // Clears the play information and fills it for a race of this level with the profile's hero
+  // and theme; a level without a road list is logged and keeps an empty one.
+  static void PreparePlayInfo(int level);
 };
 
 }  // namespace Zel

@@ -71,16 +71,7 @@ void RaceLauncher::EnsureRuntime() {
 }
 
 void RaceLauncher::PrepareLevel(int level, std::function<void(const Result&)> onResult) {
-  PlayInfo::Reset();
-  PlayInfo::level.index = level;
-  PlayInfo::level.name = "level " + std::to_string(level);
-  PlayInfo::heroId = Profile::Hero();
-  PlayInfo::themeId = Profile::Theme();
-  try {
-    PlayInfo::level.roads = LevelCreator::SelectRoads(level);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("No road list for this level: ") + e.what());
-  }
+  LevelCreator::PreparePlayInfo(level);
   PlayInfo::onLeave = [](PlayInfo::Answer answer) { answer(true); };
   PlayInfo::onWin = [onResult = std::move(onResult)](PlayInfo::Done close) {
     Result r;
