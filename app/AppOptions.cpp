@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "zel_build_id.h"
+
 namespace App {
 
 namespace {
@@ -17,7 +19,8 @@ int DebugModeRequest() {
 
 int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   CLI::App cli{"Zel: a one-touch downhill racing game"};
-  cli.set_version_flag("--version", std::string(ZEL_VERSION));
+  cli.set_version_flag("--version", std::string("zel ") + ZEL_VERSION + " (build " ZEL_BUILD_ID ", " +
+                                        (*ZEL_BUILD_TYPE ? ZEL_BUILD_TYPE : "default") + ")");
   cli.add_flag("--headless", o.headless, "Run without a window or sound (null backends)");
   cli.add_flag("--fast", o.fast, "Virtual clock: every frame is 1/60 s, as fast as the CPU allows");
   cli.add_option("--frames", o.frames, "Stop after this many frames");
