@@ -19,7 +19,8 @@ int DebugModeRequest() {
 
 int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   CLI::App cli{"Zel: a one-touch downhill racing game"};
-  cli.set_version_flag("--version", std::string("zel ") + ZEL_VERSION + " (build " ZEL_BUILD_ID ", " +
+  cli.set_version_flag("--version", std::string("zel ") + ZEL_VERSION +
+                                        " (build " ZEL_BUILD_ID ", " +
                                         (*ZEL_BUILD_TYPE ? ZEL_BUILD_TYPE : "default") + ")");
   cli.add_flag("--headless", o.headless, "Run without a window or sound (null backends)");
   cli.add_flag("--fast", o.fast, "Virtual clock: every frame is 1/60 s, as fast as the CPU allows");

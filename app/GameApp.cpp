@@ -30,6 +30,7 @@
 #include "frame/ui/controls/ControlsComponents.h"
 #include "frame/ui/paths/PathsComponents.h"
 #include "game/data/DataStartup.h"
+#include "game/tuning/LiveTuning.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/result/ResultComponents.h"
@@ -125,6 +126,7 @@ void GameApp::Install() {
   Zel::RegisterLoadingStartupHooks();
   Zel::RegisterDailyStartupHooks();
   Zel::RegisterCrossPromoStartupHooks();
+  Zel::LiveTuning::RegisterStartupHooks();
 }
 
 bool GameApp::Boot() {

@@ -54,6 +54,20 @@ TEST_F(GameServerTest, ServesTheFolderIgnoringTheQueryAndNothingOutsideIt) {
   EXPECT_EQ(server.Address(), "http://127.0.0.1:" + std::to_string(port) + "/");
 }
 
+TEST_F(GameServerTest, TheStampChangesWhenAFileChanges) {
+  httplib::Client client("127.0.0.1", port);
+  auto first = client.Get("/_stamp");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 200);
+  auto again = client.Get("/_stamp");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body, first->body) << "an unchanged folder keeps its stamp";
+  std::ofstream(root / "zel" / "3" / "config.txt") << R"({"gameplay":{"x":1}})";
+  auto changed = client.Get("/_stamp");
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed->body, first->body);
+}
+
 TEST(GameServerBind, RefusesAMissingFolder) {
   ZelServer::GameServer server;
   std::string error;
