@@ -137,8 +137,9 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
       return true;
     }
     case SDL_KEYDOWN: {
-      if (e.key.repeat) return true;
       const Key k = MapKey(e.key.keysym.sym);
+      keysPressed_.push_back(k);
+      if (e.key.repeat) return true;
       keysHeld_.insert(k);
       keysPressedSincePoll_.insert(k);
       return true;
@@ -164,6 +165,8 @@ void SdlInputSource::Poll(InputFrame& frame) {
   // A key released before this poll still counts as held this frame if it was pressed after the
   // last one; otherwise its press would never be seen.
   for (Key k : keysTapped_) frame.keysHeld.insert(k);
+  frame.keysPressed = std::move(keysPressed_);
+  keysPressed_.clear();
   frame.textTyped = std::move(text_);
   text_.clear();
   scroll_ = glm::vec2(0);

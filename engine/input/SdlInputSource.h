@@ -1,5 +1,6 @@
 #pragma once
 #include <set>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -43,7 +44,8 @@ class SdlInputSource : public InputSource {
   glm::vec2 scroll_{0};
   std::set<Key> keysHeld_;
   std::set<Key> keysPressedSincePoll_;
-  std::set<Key> keysTapped_;  // pressed and released between two polls
+  std::set<Key> keysTapped_;      // pressed and released between two polls
+  std::vector<Key> keysPressed_;  // every press since the last poll, repeats included
   std::string text_;
 };
 

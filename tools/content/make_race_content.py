@@ -744,6 +744,51 @@ def gem_counter():
                     'raycastTarget': False}}]}]}
 
 
+def tutorial_overlay():
+    # The first races' tutorial: an animated hand and a line over the touch area (letting taps
+    # through), and a SKIP button that takes its own taps. Sprites: tools/tutorial-content.
+    def label(name, text, size, r, color=(1, 1, 1, 1)):
+        return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
+            'text': text, 'fontSize': size, 'alignment': 4, 'color': list(color),
+            'raycastTarget': False}},
+            {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.1, 0.2, 0.9],
+                                           'effectDistance': [3, -3]}}]}
+    return {'name': 'Tutorial', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'RaceTutorial', 'fields': {
+            'panel': {'path': './Panel', 'component': 'CanvasGroup'},
+            'label': {'path': './Panel/Text', 'component': 'Text'},
+            'hand': {'path': './Panel/Hand', 'component': 'RectTransform'},
+            'pressMark': './Panel/Ring',
+            'skipButton': {'path': './Skip', 'component': 'Button'}}}],
+        'children': [
+            {'name': 'Panel', 'components': [
+                rect((0, 0), (1, 1)),
+                {'type': 'CanvasGroup', 'fields': {'alpha': 0, 'interactable': False,
+                                                   'blocksRaycasts': False}}],
+             'children': [
+                 # The line high in the sky, the hand low: the runner between them stays seen.
+                 label('Text', '', 40, rect((0, 0.66), (1, 0.66), (-40, 130))),
+                 {'name': 'Ring', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (96, 96), (40, 0)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Ring',
+                                                  'raycastTarget': False}}]},
+                 {'name': 'Hand', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (150, 150), (40, 0), (0.43, 0.94)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Hand',
+                                                  'raycastTarget': False}}]}]},
+            {'name': 'Skip', 'components': [
+                rect((1, 1), (1, 1), (150, 60), (-24, -128), (1, 1)),
+                {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
+                {'type': 'Button'}],
+             'children': [label('Label', 'SKIP', 30, rect((0, 0), (1, 1)))]}]}
+
+
+def race_overlays():
+    # What the playing screen shows over the race besides its counters and pause button.
+    return [tutorial_overlay()]
+
+
 def layouts():
     write('States/State_Playing.prefab.json', {
         'name': 'State_Playing',
@@ -765,7 +810,8 @@ def layouts():
                                                       'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
                  {'name': 'Bar_R', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (11, 0)),
                                                   {'type': 'Image', 'fields': {
-                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]})
+                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]
+        + race_overlays()})
     write('States/Popup_SceneLoading.prefab.json', {
         'name': 'Popup_SceneLoading',
         'components': [rect((0, 0), (1, 1)),
