@@ -36,6 +36,9 @@ class HttpClient : public Subsystem {
   bool Cancel(uint64_t id);
   void CancelAll();
   size_t ActiveCount() const { return active_.size() + failed_.size(); }
+  // Wall seconds until the last running transfer reaches its time-out; 0 when none runs. A
+  // virtual clock may be held back to the wall only this long, never longer.
+  double SecondsToLongestBound() const;
 
   void OnBeginFrame() override { Poll(); }
   void OnQuit() override { CancelAll(); }

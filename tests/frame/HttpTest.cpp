@@ -3,7 +3,7 @@
 #include "engine/net/HttpClient.h"
 #include "frame/Http.h"
 #include "tests/frame/FrameTestSupport.h"
-#include "tests/frame/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Lumora;
 using Status = Http::Status;
@@ -40,7 +40,7 @@ class HttpTest : public FrameTest::Fixture {
       a.at = Engine::Time::TimeSinceStart();
     };
   }
-  FrameTest::LocalHttpServer server;
+  TestSupport::LocalHttpServer server;
 };
 }  // namespace
 
@@ -74,7 +74,7 @@ TEST_F(HttpTest, OnlyA200IsSuccessAndItsTextLosesTheByteOrderMark) {
 
 TEST_F(HttpTest, NoNetworkTriesEveryEffortASecondApartAndReportsOnce) {
   Answer a;
-  const int port = FrameTest::LocalHttpServer::ClosedPort();
+  const int port = TestSupport::LocalHttpServer::ClosedPort();
   const double start = Engine::Time::TimeSinceStart();
   Http::DownloadText("http://127.0.0.1:" + std::to_string(port) + "/x", std::nullopt, std::nullopt,
                      Into(a), {}, 0, 3);
@@ -105,7 +105,7 @@ TEST_F(HttpTest, PostSendsJsonAndHeadersReplaceDefaults) {
   ASSERT_TRUE(RunUntil([&] { return post.calls && emptyPost.calls && get.calls; }));
   EXPECT_EQ(*post.text,
             "POST|{\"k\":2}|Accept=text/plain;Cache-Control=no-cache, no-store, "
-            "must-revalidate;Content-Type=application/json;X-Extra=1;");
+            "must-revalidate;Content-Type=application/json;X-Extra=1;X-Test=;");
   EXPECT_EQ(emptyPost.text->substr(0, 6), "POST||");
   EXPECT_NE(emptyPost.text->find("Content-Type=application/json"), std::string::npos);
   EXPECT_EQ(get.text->substr(0, 5), "GET||");
@@ -132,7 +132,7 @@ TEST_F(HttpTest, TimeOutEndsTheAttemptInGameTime) {
   pollMilliseconds = 0;
   Answer a;
   const double start = Engine::Time::TimeSinceStart();
-  Http::DownloadText(server.Url("/hang"), std::nullopt, std::nullopt, Into(a), {}, 2, 1);
+  Http::DownloadText(server.Url("/silent"), std::nullopt, std::nullopt, Into(a), {}, 2, 1);
   ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }));
   EXPECT_EQ(a.status, Status::NetworkError);
   EXPECT_NEAR(a.at - start, 2.0, 0.1);

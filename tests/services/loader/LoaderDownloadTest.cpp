@@ -13,7 +13,7 @@
 #include "frame/StartupHooks.h"
 #include "services/loader/Loader.h"
 #include "services/loader/LoaderFingerprints.h"
-#include "tests/frame/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using Infrastructure::Loader;
 
@@ -67,7 +67,7 @@ class LoaderDownloadTest : public ::testing::Test {
     return Loader::CurrentState() == Loader::State::Completed;
   }
 
-  FrameTest::LocalHttpServer server;
+  TestSupport::LocalHttpServer server;
   std::filesystem::path dataDir;
   // Real time each frame may wait for a reply; a test whose server never answers needs none.
   int pollMilliseconds = 5;
@@ -101,8 +101,8 @@ TEST_F(LoaderDownloadTest, ChangedOnlyWhenTheTextDiffersFromThePreviousRun) {
 
 TEST_F(LoaderDownloadTest, ASilentServerHoldsTheSequenceFiveSeconds) {
   pollMilliseconds = 0;
-  Loader::AddDownload("Zel.Config.Data", server.Url("/hang"));
-  Loader::AddDownload("ZelCroosAd", server.Url("/hang"));
+  Loader::AddDownload("Zel.Config.Data", server.Url("/silent"));
+  Loader::AddDownload("ZelCroosAd", server.Url("/silent"));
   const double start = Engine::Time::RealtimeSinceStartup();
   ASSERT_TRUE(Boot());
   EXPECT_GE(postloadAt - start, Loader::kDownloadWaitSeconds);
