@@ -331,6 +331,12 @@ double HttpClient::SecondsToLongestBound() const {
   return longest;
 }
 
+bool HttpClient::PaceVirtualFrame(int frameMilliseconds) {
+  if (SecondsToLongestBound() <= 0) return false;
+  Poll(frameMilliseconds);
+  return true;
+}
+
 bool HttpClient::Cancel(uint64_t id) {
   if (auto it = active_.find(id); it != active_.end()) {
     Active& a = *it->second;

@@ -2,6 +2,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "frame/Http.h"
+#include "frame/HttpConfig.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -177,4 +178,36 @@ TEST_F(HttpTest, QueuedRequestsStartASecondApart) {
   EXPECT_EQ(started[0], 0.0);
   EXPECT_GE(started[1] - started[0], 1.0 - 1e-6);
   EXPECT_LT(started[1] - started[0], 1.1);
+}
+
+// Each misbehaving answer ends the attempt within the wall-clock bound of the configuration,
+// however much game time the frames give it, and a long answer reaches the log only as a prefix.
+TEST_F(HttpTest, MisbehavingServersEndWithinTheConfiguredBoundAndAreLoggedShort) {
+  HttpConfig saved = HttpConfig::Instance();
+  HttpConfig::Instance().textTimeoutSeconds = 0.5;
+  HttpConfig::Instance().maxTextBytes = size_t{1} << 20;
+  for (const char* path : {"/silent/zel/config.txt", "/drip", "/endless", "/huge"}) {
+    Answer a;
+    const auto start = std::chrono::steady_clock::now();
+    Http::DownloadText(server.Url(path), std::nullopt, std::nullopt, Into(a));
+    ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }, 5)) << path;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(a.status, Status::NetworkError) << path;
+    EXPECT_FALSE(a.text) << path;
+    EXPECT_LT(wall, 1.5) << path;
+  }
+  EXPECT_TRUE(Http::requests.empty());
+
+  // An answer within the cap is whole for the caller and short in the log.
+  HttpConfig::Instance().maxTextBytes = size_t{4} << 20;
+  logged.clear();
+  Answer big;
+  Http::DownloadText(server.Url("/big-sized"), std::nullopt, std::nullopt, Into(big));
+  ASSERT_TRUE(RunUntil([&] { return big.calls > 0; }));
+  ASSERT_EQ(big.status, Status::Done);
+  EXPECT_EQ(big.text->size(), size_t{1} << 20);
+  EXPECT_TRUE(Logged("... (1048576 bytes)"));
+  for (auto& [level, m] : logged) EXPECT_LT(m.size(), 2000u);
+  HttpConfig::Instance() = saved;
 }
