@@ -200,10 +200,11 @@ int GameApp::Run() {
       loop.Quit();
       break;
     }
-    if (virtualClock && Engine::HttpClient::Main().ActiveCount() > 0) {
+    if (virtualClock) {
       // The virtual clock would otherwise run through the loader's download wait before any
-      // reply could arrive: while a transfer runs, a frame lasts at least as long as a real one.
-      Engine::HttpClient::Main().Poll(1000 / 60);
+      // reply could arrive: while a transfer is within its bound, a frame lasts at least as
+      // long as a real one. Transfers are bounded, so a stalled server costs only that bound.
+      Engine::HttpClient::Main().PaceVirtualFrame();
     }
     loop.RunFrame();
     if (!virtualClock) {

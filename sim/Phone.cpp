@@ -39,6 +39,16 @@ void Phone::Install(const SimSettings& settings) {
   AndroidDevice::Get().ResetRecords();
   AndroidDevice::Get().Install(settings.device);
   MorvelSdk::Get().Install(settings);
+  for (const NetworkChange& change : settings.networkSchedule) {
+    SimScheduler::Get().After(change.after, [on = change.network] {
+      // The SDK's answers and the device's reachability change together.
+      MorvelSdk::Get().Settings().network = on;
+      Engine::Application::SetInternetReachability(
+          on ? Engine::Application::NetworkReachability::ViaLocalArea
+             : Engine::Application::NetworkReachability::NotReachable);
+      Engine::Log::Info(on ? "[Sim] Network on" : "[Sim] Network off");
+    });
+  }
 }
 
 }  // namespace Sim
