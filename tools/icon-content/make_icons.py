@@ -20,7 +20,7 @@ ASSETS = os.path.join(HERE, '..', '..', 'assets')
 OUT = os.path.join(ASSETS, 'Sprites', 'Icons')
 SVG_DIR = os.path.join(HERE, 'svg')
 
-CELL = 128   # one icon's canvas
+CELL = 256   # one icon's cell in the atlas: the 128-unit drawing at twice its size
 PAD = 4      # empty pixels around each icon so filtering never bleeds a neighbour in
 COLUMNS = 8
 
