@@ -22,6 +22,7 @@ ROOT = os.path.abspath(ROOT)
 WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
 LANES = [2.25, 0.75, -0.75, -2.25]
+FINISH_HEIGHT = 300.0  # finish trigger height above the track
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
 
 
@@ -215,9 +216,12 @@ def end_section(jackpot):
         return -3.4 - 0.05 * (z - 14.2)
     profile = sample(fn, 0, 60, 0.5)
     children = []
+    # The line's trigger rises far above the track and is thicker than the longest step of a
+    # fast runner: runners reach it airborne, tens of metres up, and every one of them crosses.
     finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
-              'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
-                                                                 'size': [WIDTH, 4.0, 0.6]}},
+              'components': [{'type': 'BoxCollider', 'fields': {
+                  'isTrigger': True, 'size': [WIDTH + 4, FINISH_HEIGHT, 4.0],
+                  'center': [0, FINISH_HEIGHT / 2 - 4.0, 0]}},
                              {'type': 'LevelEndEntery', 'fields': {'particle': 'FinishLine/Confetti'}}],
               'children': [{'name': 'Confetti', 'position': [0, 2.0, 0], 'rotation': [-90, 0, 0],
                             'components': [{'type': 'ParticleSystem', 'fields': {
