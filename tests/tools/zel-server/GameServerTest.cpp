@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <httplib.h>
 
 #include "tools/zel-server/GameServer.h"
@@ -19,7 +21,8 @@ class GameServerTest : public ::testing::Test {
   int port = -1;
 
   void SetUp() override {
-    auto base = std::filesystem::temp_directory_path() / "zel-server-test";
+    auto base = std::filesystem::temp_directory_path() /
+                ("zel-server-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     root = base / "www";
     outside = base / "secret.txt";
