@@ -32,6 +32,7 @@ enum class Key {
   Down,
   Other,
   BackQuote,  // the developer console's key
+  PadA,       // a game-pad's A (south) button: the finger in a race
 };
 
 // What a source reports once per frame.

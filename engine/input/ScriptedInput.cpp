@@ -78,6 +78,16 @@ ScriptedInput& ScriptedInput::PressKeyTimes(Key key, int times) {
   return *this;
 }
 
+ScriptedInput& ScriptedInput::HoldKey(Key key, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    InputFrame f = Next();
+    f.keysHeld.insert(key);
+    if (i == 0) f.keysPressed.push_back(key);
+    queue_.push_back(std::move(f));
+  }
+  return *this;
+}
+
 ScriptedInput& ScriptedInput::Type(const std::string& utf8) {
   InputFrame f = Next();
   f.textTyped = utf8;
