@@ -401,3 +401,17 @@ TEST_F(ConsoleTest, DeviceIdIsShownInGroupsOfFour) {
   Console::OnDisplayInfo = [](const std::string& text) { return text + "!"; };
   EXPECT_EQ(Console::InfoText(), "Ver: " + Engine::Application::Version() + "\nId: " + shown + "!");
 }
+
+TEST_F(ConsoleTest, TheNotificationTestPostsOneNotification) {
+  Sim::Phone::Install({});
+  Lumora::MobileNotification::Initialize();
+  Engine::EngineLoop::Get().RunFrames(1);
+  const auto& posted = Sim::AndroidDevice::Get().notifications;
+  ASSERT_TRUE(posted.empty());
+  Console::RunCommand("game notif 15");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0].title.empty());
+  EXPECT_FALSE(posted[0].text.empty());
+  Console::RunCommand("game notif 5");  // too soon: refused, nothing more posted
+  EXPECT_EQ(posted.size(), 1u);
+}
