@@ -24,7 +24,8 @@ struct RunOptions {
   int width = 540;
   int height = 960;
   bool analyticsDebug = false;
-  std::string assetsDir;  // where assets/ is; found next to the executable when empty
+  std::string assetsDir;   // where assets/ is; found next to the executable when empty
+  std::string replayFile;  // --replay FILE: play a recorded race again
 
   static RunOptions& Current();
 };
