@@ -98,10 +98,20 @@ void Playground::ResetPlayer() {
     if (p) players.push_back(p);
     return p;
   };
+  // A hero the content lacks (a downloaded preset, a cloud profile) still races, with the
+  // default hero; a bot never takes the player's place.
+  Player* you = nullptr;
   try {
-    add(Factory::Players::Create(PlayInfo::heroId, root, 0, false));
+    you = add(Factory::Players::Create(PlayInfo::heroId, root, 0, false));
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("Playground: ") + e.what());
+    int fallback = Config::ProfilePreset().heroId;
+    try {
+      if (fallback != PlayInfo::heroId)
+        you = add(Factory::Players::Create(fallback, root, 0, false));
+    } catch (const std::exception& again) {
+      Engine::Log::Error(std::string("Playground: ") + again.what());
+    }
   }
   for (int line = 1; line <= 3; ++line) {
     int hero = Profile::Level() < Config::UnlockFeatures().bundleLockLevel
@@ -114,7 +124,7 @@ void Playground::ResetPlayer() {
       Engine::Log::Error(std::string("Playground: ") + e.what());
     }
   }
-  player = players.empty() ? nullptr : players.front();
+  player = you;
 }
 
 void Playground::Go() {
