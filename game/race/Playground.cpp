@@ -119,12 +119,18 @@ void Playground::ResetPlayer() {
                    : Engine::Random::Global().Int(1, 23);
     try {
       Player* bot = add(Factory::Players::Create(hero, root, line, true));
-      if (bot && bot->rigid) bot->rigid->SetDrag(Config::Gameplay().character.movement.botDrag);
+      if (bot && bot->rigid) bot->rigid->SetDrag(BotDrag(PlayInfo::level.index));
     } catch (const std::exception& e) {
       Engine::Log::Error(std::string("Playground: ") + e.what());
     }
   }
   player = you;
+}
+
+float Playground::BotDrag(int level) {
+  const auto& byLevel = Config::Difficulty().botDrag;
+  if (byLevel.Empty()) return Config::Gameplay().character.movement.botDrag;
+  return std::max(0.0f, byLevel.Evaluate(static_cast<float>(level)));
 }
 
 void Playground::Go() {
