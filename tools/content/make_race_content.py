@@ -23,6 +23,7 @@ WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
 LANES = [2.25, 0.75, -0.75, -2.25]
 FINISH_HEIGHT = 300.0  # finish trigger height above the track
+GUARD_HEIGHT = 150.0   # invisible side guards above a section's highest point
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
 
 
@@ -131,9 +132,23 @@ def section(name, mesh_name, profile, extra_children=()):
         mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
         {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
     ]
+    children += guards(profile[0][0], zl, min(y for _, y in profile), max(y for _, y in profile))
     children += list(extra_children)
     return {'name': name, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
             'children': children}
+
+
+def guards(z0, z1, ylo, yhi):
+    """Invisible side walls far above the visible ones: runners thrown high or sideways by
+    jumps, springs and each other come back down on the track instead of beside it."""
+    out = []
+    h = yhi - ylo + 20 + GUARD_HEIGHT
+    for side, x in (('L', -WIDTH / 2 - 0.3), ('R', WIDTH / 2 + 0.3)):
+        out.append({'name': 'Guard_' + side, 'layer': 'Default',
+                    'position': [x, r4(ylo - 20 + h / 2), r4((z0 + z1) / 2)],
+                    'components': [{'type': 'BoxCollider', 'fields': {
+                        'size': [0.6, r4(h), r4(z1 - z0 + 1.0)], 'friction': 0.05}}]})
+    return out
 
 
 # ---------------------------------------------------------------- road sections
