@@ -30,6 +30,7 @@ void Game::OnLoadCompleted() {
   if (Profile::Level() >= Config::UnlockFeatures().bundleLockLevel)
     SceneDelivery::AssetDownloader(this);
   OpenState<State_Main>();
+  Profile::TellIfOldSaveUnreadable();
 }
 
 }  // namespace Zel
