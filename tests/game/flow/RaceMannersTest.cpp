@@ -11,6 +11,7 @@
 namespace FlowTest {
 
 using Lumora::GameManager;
+using Zel::Profile;
 
 using RaceManners = FlowFixture;
 
@@ -46,6 +47,29 @@ TEST_F(RaceManners, FocusLossPausesARunningRaceOnce) {
   pause->resumeButton->onClick.Invoke();
   EXPECT_EQ(Engine::Time::TimeScale(), 1);
   EXPECT_EQ(GameManager::CurrentState.Get(), playing);
+}
+
+// A tap on a panel of the main screen (the inventory bar, the land progress) is the panel's;
+// the open track starts the race, the "hold to run" hint on the bottom bar's light tint too.
+TEST_F(RaceManners, MainScreenPanelsTakeTheirTapsAndTheTrackStartsTheRace) {
+  Profile::SetLevel(2);  // the land progress shows from the second level
+  auto* main = GameManager::OpenState<Zel::State_Main>();
+  ASSERT_TRUE(Until([&] { return main->StartLive() && !GameManager::CurrentPopup(); }, 8));
+  for (const char* panel : {"Inventory", "LandProgress"}) {
+    SCOPED_TRACE(panel);
+    Engine::Transform* t = main->GetTransform().Find(panel);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->GetSceneObject()->ActiveInHierarchy());
+    Finger().Tap(CentreOf(Engine::RectTransform::Of(t->GetSceneObject())));
+    Frames(5);
+    EXPECT_EQ(GameManager::CurrentState.Get(), main);
+  }
+  // Just under the inventory bar, over the track.
+  auto corners = Engine::RectTransform::Of(main->GetTransform().Find("Inventory")->GetSceneObject())
+                     ->GetWorldCorners();
+  Finger().Tap({270, corners[0].y - 20});
+  Frames(5);
+  EXPECT_NE(dynamic_cast<Zel::State_Playing*>(GameManager::CurrentState.Get()), nullptr);
 }
 
 // The top of the race screen: every runner's mark sits at its share of the way from the start
