@@ -25,6 +25,7 @@ struct RunOptions {
   int height = 960;
   bool analyticsDebug = false;
   std::string assetsDir;  // where assets/ is; found next to the executable when empty
+  bool profile = false;   // --profile: frame statistics in the log once a second
 
   static RunOptions& Current();
 };

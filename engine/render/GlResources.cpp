@@ -153,8 +153,11 @@ const GlMesh* GlResources::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   const size_t n = mesh->positions.size();
   std::vector<float> data;
   data.reserve(n * 12);
+  g.boundsMin = g.boundsMax = mesh->positions[0];
   for (size_t i = 0; i < n; ++i) {
     const glm::vec3& p = mesh->positions[i];
+    g.boundsMin = glm::min(g.boundsMin, p);
+    g.boundsMax = glm::max(g.boundsMax, p);
     const glm::vec3 nn = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
     const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0);
     const glm::vec4 c = i < mesh->colours.size() ? mesh->colours[i] : glm::vec4(1);

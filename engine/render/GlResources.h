@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Mesh.h"
@@ -25,6 +26,7 @@ struct GlMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   uint64_t version = 0;
+  glm::vec3 boundsMin{0}, boundsMax{0};  // of the vertices uploaded, for view culling
   std::weak_ptr<Mesh> source;
 };
 
