@@ -1,6 +1,7 @@
 #include "game/race/Hero.h"
 
 #include "engine/core/Time.h"
+#include "game/race/Leg.h"
 
 namespace Zel {
 
@@ -15,7 +16,8 @@ void Hero::OnStart() {
 }
 
 void Hero::OnFrame() {
-  if (!rotatableVisual || state == StateMode::NotRotating) return;
+  // The spin is only seen: runs that draw nothing leave the visual at rest.
+  if (!rotatableVisual || state == StateMode::NotRotating || !Leg::DrawsPictures()) return;
   float rate = state == StateMode::Rotating ? Velocity.z : FakeVelocity;
   rotatableVisual->GetTransform().Rotate(
       {rate * Engine::Time::DeltaTime() * visualRotationFactor, 0, 0}, false);
