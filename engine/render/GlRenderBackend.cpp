@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
@@ -147,6 +148,17 @@ void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) 
   const int n = lightCount_;
   const glm::vec3 amb = Light::AmbientColor();
   if (p.ambient >= 0) glUniform3fv(p.ambient, 1, glm::value_ptr(amb));
+  // Without an atmosphere the hemisphere is one colour (the flat ambient) and there is no fog.
+  const Atmosphere::Settings* a = air_ ? &airSettings_ : nullptr;
+  // With one, its sky and ground colours take the ambient lights' place.
+  if (p.hemiSky >= 0) glUniform3fv(p.hemiSky, 1, glm::value_ptr(a ? a->hemisphereSky : amb));
+  if (p.hemiGround >= 0)
+    glUniform3fv(p.hemiGround, 1, glm::value_ptr(a ? a->hemisphereGround : amb));
+  if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(a ? a->fogColour : glm::vec3(0)));
+  if (p.fog >= 0) {
+    const float span = a ? std::max(a->fogEnd - a->fogStart, 1e-3f) : 1.0f;
+    glUniform3f(p.fog, a ? a->fogStart : 0.0f, 1.0f / span, a ? a->fogMax : 0.0f);
+  }
   if (p.lightDir >= 0) glUniform3fv(p.lightDir, 4, dirs);
   if (p.lightColor >= 0) glUniform3fv(p.lightColor, 4, cols);
   if (p.lightCount >= 0) glUniform1i(p.lightCount, n);
@@ -197,9 +209,16 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glScissor(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
+  // The atmosphere's sky replaces the colour clear: it is drawn after the opaque pass into the
+  // pixels still at the far plane, so covered pixels cost nothing twice.
+  Atmosphere* atmosphere = Atmosphere::Current();
+  air_ = atmosphere && !cam.TargetTexture() &&
+         InMask(cam.cullingMask, atmosphere->GetSceneObject()->Layer());
+  if (air_) airSettings_ = atmosphere->Resolve();
+  const bool sky = air_ && cam.clearColor && res_->Program("Sky").invViewProj >= 0;
   const glm::vec4& bg = cam.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+  glClear((cam.clearColor && !sky ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -314,6 +333,11 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     return a.material < b.material;
   });
   for (const Opaque& o : opaque) drawMesh(*o.mesh, *o.material, o.model);
+  if (sky) {
+    DrawSky(viewProj, camPos);
+    boundProgram = nullptr;
+    boundTexture = 0;
+  }
 
   for (TextMesh* t : TextMesh::All()) {
     if (!t->IsActiveAndEnabled() || !InMask(cam.cullingMask, t->GetSceneObject()->Layer()))
@@ -366,6 +390,23 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderBackend::DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos) {
+  const GlProgram& p = res_->Program("Sky");
+  glUseProgram(p.id);
+  const glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform3fv(p.skyTop, 1, glm::value_ptr(airSettings_.skyTop));
+  glUniform3fv(p.skyHorizon, 1, glm::value_ptr(airSettings_.skyHorizon));
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  scratchVerts_.assign(
+      {-1, -1, 0, 0, 0, 1, 1, 1, 1, 3, -1, 0, 0, 0, 1, 1, 1, 1, -1, 3, 0, 0, 0, 1, 1, 1, 1});
+  scratchIdx_.assign({0, 1, 2});
+  StreamDraw(scratchVerts_, scratchIdx_);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::DrawParticles(Camera& cam, const glm::mat4& viewProj) {

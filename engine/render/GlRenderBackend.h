@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Atmosphere.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderBackend.h"
@@ -48,6 +49,7 @@ class GlRenderBackend : public RenderBackend {
   void GatherLights();
   void SetLights(const GlProgram& p, const glm::vec3& cameraPos);
   void DrawParticles(Camera& cam, const glm::mat4& viewProj);
+  void DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos);
   void DrawUiList(const UiDrawList& list, const glm::mat4& proj, const Viewport& vp, bool depth);
   void StreamDraw(const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
 
@@ -84,6 +86,8 @@ class GlRenderBackend : public RenderBackend {
   std::vector<Deferred> deferred_;
   float lightDirs_[12] = {0}, lightColors_[12] = {0};
   int lightCount_ = 0;
+  bool air_ = false;  // the camera being drawn sees the atmosphere
+  Atmosphere::Settings airSettings_{};
 };
 
 }  // namespace Engine

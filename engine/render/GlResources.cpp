@@ -122,6 +122,13 @@ bool GlResources::Build(const std::string& name, GlProgram& out) {
   out.emission = glGetUniformLocation(p, "uEmission");
   out.glossiness = glGetUniformLocation(p, "uGlossiness");
   out.cameraPos = glGetUniformLocation(p, "uCameraPos");
+  out.hemiSky = glGetUniformLocation(p, "uHemiSky");
+  out.hemiGround = glGetUniformLocation(p, "uHemiGround");
+  out.fogColor = glGetUniformLocation(p, "uFogColor");
+  out.fog = glGetUniformLocation(p, "uFog");
+  out.skyTop = glGetUniformLocation(p, "uSkyTop");
+  out.skyHorizon = glGetUniformLocation(p, "uSkyHorizon");
+  out.invViewProj = glGetUniformLocation(p, "uInvViewProj");
   return true;
 }
 

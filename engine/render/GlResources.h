@@ -19,7 +19,8 @@ struct GlProgram {
   GLuint id = 0;
   GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, mainTex = -1, ambient = -1,
         lightDir = -1, lightColor = -1, lightCount = -1, emission = -1, glossiness = -1,
-        cameraPos = -1;
+        cameraPos = -1, hemiSky = -1, hemiGround = -1, fogColor = -1, fog = -1, skyTop = -1,
+        skyHorizon = -1, invViewProj = -1;
 };
 
 struct GlMesh {
