@@ -46,6 +46,7 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
                  "Play a recorded race again (the data folder's replays/ keeps the last 20)");
   cli.add_option("--assets", o.assetsDir, "The assets folder (default: found next to the program)");
   cli.add_flag("--analytics-debug", o.analyticsDebug, "Print every analytics call to stderr");
+  cli.add_flag("--profile", o.profile, "Log the frame's draw statistics once a second");
   bool windowed = false;
   cli.add_flag("--windowed", windowed, "Run in a window (the default)");
   cli.add_flag("--fullscreen", o.fullscreen, "Run full screen");

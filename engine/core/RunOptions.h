@@ -26,6 +26,7 @@ struct RunOptions {
   bool analyticsDebug = false;
   std::string assetsDir;   // where assets/ is; found next to the executable when empty
   std::string replayFile;  // --replay FILE: play a recorded race again
+  bool profile = false;    // --profile: frame statistics in the log once a second
 
   static RunOptions& Current();
 };

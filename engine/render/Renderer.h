@@ -48,6 +48,9 @@ class Renderer : public Subsystem {
   bool SaveScreenshotNow(const std::string& path);
 
   int64_t FramesDrawn() const { return framesDrawn_; }
+  // What the last frame drawn cost, and the same as one short line for the console and --profile.
+  RenderStats LastStats() const { return backend_->Stats(); }
+  std::string StatsLine() const;
 
   void OnBeginFrame() override;
   void OnDraw() override;
@@ -72,6 +75,8 @@ class Renderer : public Subsystem {
   double nextFrameAt_ = -1;
   bool quitShotTaken_ = false;
   int64_t framesDrawn_ = 0;
+  int profileFrames_ = 0;
+  double profileDrawMs_ = 0;
 };
 
 }  // namespace Engine

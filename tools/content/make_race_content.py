@@ -327,20 +327,48 @@ THEMES = [
              (0.65, 0.75, 0.9), (0.95, 0.3, 0.35)], 2),
 ]
 
+# The open air of each theme, carried by its ground material (the race scene's Atmosphere reads
+# the shared ground material, which takes the theme's properties at race start): sky top and
+# horizon, hemisphere light from above and below, and fog that fades the distance into the haze.
+AIR = {
+    'Meadow': {'skyTop': (0.3, 0.56, 0.92), 'skyHorizon': (0.8, 0.9, 0.98),
+               'hemisphereSky': (0.48, 0.52, 0.6), 'hemisphereGround': (0.26, 0.27, 0.22),
+               'fogColour': (0.8, 0.9, 0.98), 'fogStart': 70, 'fogEnd': 420, 'fogMax': 0.65},
+    'Desert': {'skyTop': (0.42, 0.62, 0.9), 'skyHorizon': (0.98, 0.87, 0.7),
+               'hemisphereSky': (0.54, 0.5, 0.46), 'hemisphereGround': (0.34, 0.26, 0.18),
+               'fogColour': (0.97, 0.86, 0.7), 'fogStart': 60, 'fogEnd': 380, 'fogMax': 0.7},
+    'Ice': {'skyTop': (0.38, 0.55, 0.85), 'skyHorizon': (0.88, 0.94, 1.0),
+            'hemisphereSky': (0.5, 0.56, 0.66), 'hemisphereGround': (0.3, 0.34, 0.42),
+            'fogColour': (0.88, 0.94, 1.0), 'fogStart': 55, 'fogEnd': 360, 'fogMax': 0.8},
+}
+
+
+def air_properties(title, colours, floats):
+    for key, value in AIR[title].items():
+        if isinstance(value, tuple):
+            colours[key] = list(value) + [1]
+        else:
+            floats[key] = value
+
 
 def materials():
     for i, name in enumerate(SHARED):
         c = THEMES[0][1][i]
+        cs = {'colour': list(c) + [1]}
+        fs = {'glossiness': 0.3 if name == 'Gem' else 0.1}
+        if name == 'Ground':
+            air_properties(THEMES[0][0], cs, fs)
         write('Game/Materials/Race/%s.mat.json' % name,
-              {'shader': 'Standard', 'colours': {'colour': list(c) + [1]},
-               'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+              {'shader': 'Standard', 'colours': cs, 'floats': fs})
     for t, (title, colours, unlock) in enumerate(THEMES):
         mats = []
         for i, name in enumerate(SHARED):
             path = 'Game/Materials/Themes/%s/%s' % (title, name)
-            write(path + '.mat.json',
-                  {'shader': 'Standard', 'colours': {'colour': list(colours[i]) + [1]},
-                   'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+            cs = {'colour': list(colours[i]) + [1]}
+            fs = {'glossiness': 0.3 if name == 'Gem' else 0.1}
+            if name == 'Ground':
+                air_properties(title, cs, fs)
+            write(path + '.mat.json', {'shader': 'Standard', 'colours': cs, 'floats': fs})
             mats.append(path)
         write('Game/Themes/Theme_%d.json' % t, {
             'image': '', 'unlockType': unlock, 'price': [0, 500, 0][t],
@@ -724,7 +752,9 @@ def race_scene():
         {'name': 'Ground', 'position': [0, -140, 250],
          'components': [{'type': 'MeshFilter', 'fields': {'primitive': 'Plane',
                                                           'primitiveSize': [1200, 0, 1200]}},
-                        {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]}]})
+                        {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]},
+        {'name': 'Atmosphere', 'components': [{'type': 'Atmosphere', 'fields': {
+            'themeMaterial': 'Game/Materials/Race/Ground'}}]}]})
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
