@@ -40,7 +40,7 @@ int ParseLabOptions(int argc, const char* const* argv, LabOptions& o) {
   cli.add_option("--stall", o.race.stall,
                  "End a race as stalled after this many game seconds without headway (120; 0 off)");
   cli.add_option("--after", o.race.after,
-                 "Game seconds the others are watched after the player's finish (30)");
+                 "Game seconds the others are watched after the player's finish (20)");
   cli.add_flag("--no-report", noReport, "Write the records only");
   cli.add_flag("--quiet", quiet, "No progress bar");
   try {

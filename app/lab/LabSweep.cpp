@@ -39,7 +39,7 @@ int RunSweep(const LabOptions& o) {
   Zel::LabRace::Setup();
   ProgressBar bar(stderr, o.Races(), o.progress);
   auto t0 = std::chrono::steady_clock::now();
-  int done = 0, capped = 0, stalled = 0, missed = 0, gaugeMissing = 0;
+  int done = 0, capped = 0, stalled = 0, lost = 0, missed = 0, gaugeMissing = 0;
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     for (uint64_t seed = o.firstSeed; seed <= o.lastSeed; ++seed) {
       bar.Step(done, fmt::format("level {} seed {}", level, seed));
@@ -48,6 +48,7 @@ int RunSweep(const LabOptions& o) {
       ++done;
       if (r.ending == Zel::RaceRecord::Ending::Cap) ++capped;
       if (r.ending == Zel::RaceRecord::Ending::Stall) ++stalled;
+      if (r.ending == Zel::RaceRecord::Ending::Lost) ++lost;
       for (const auto& runner : r.runners) {
         if (runner.MissedLine()) ++missed;
         if (runner.GaugeMissing()) ++gaugeMissing;

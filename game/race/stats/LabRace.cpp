@@ -65,6 +65,9 @@ void LabRace::Setup() {
   static bool done = [] {
     RaceLauncher::RegisterComponents();
     RegisterPieceComponents();
+    // The game's profile record, before anything is written to it: made later, it would start
+    // afresh and forget the level set for the first race.
+    Profile::Hero();
     Engine::Log::AddCallback(
         [](Engine::LogLevel level, const std::string& message, const std::string&) {
           if (level != Engine::LogLevel::Error) return;
@@ -113,6 +116,9 @@ RaceRecord LabRace::Run(int level, uint64_t seed, const Settings& settings) {
       if (observer->AllStopped() ||
           now - observer->record.runners[0].finishSeconds >= settings.after)
         break;
+    } else if (observer->PlayerLost()) {
+      ending = RaceRecord::Ending::Lost;
+      break;
     } else if (now >= settings.cap) {
       ending = RaceRecord::Ending::Cap;
       break;

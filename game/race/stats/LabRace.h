@@ -17,7 +17,7 @@ class LabRace {
     // ...or as stalled when the player's runner made no headway for this long (0: never).
     double stall = 120;
     // After the player's finish, the others are watched until they stop, at most this long.
-    double after = 30;
+    double after = 20;
   };
 
   // Component types and what a race needs; once per process.

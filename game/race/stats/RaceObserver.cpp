@@ -52,12 +52,15 @@ RaceObserver* RaceObserver::AttachToPlayground(double startSeconds) {
       Engine::SceneObject::Create("RaceObserver", ground->GetSceneObject());
   holder->SetHidden(true);
   auto* o = holder->AddComponent<RaceObserver>();
-  // The playground re-sorts its list by distance; at the start it is still in line order.
+  // The playground's list is sorted by distance already; at the start the lines stand side by
+  // side, line 0 (the player's) furthest to the right.
   std::vector<Player*> runners;
   for (auto& p : Playground::players)
     if (p) runners.push_back(p.Get());
-  std::stable_sort(runners.begin(), runners.end(),
-                   [](Player* a, Player* b) { return !a->IsBot() && b->IsBot(); });
+  std::stable_sort(runners.begin(), runners.end(), [](Player* a, Player* b) {
+    if (a->IsBot() != b->IsBot()) return !a->IsBot();
+    return a->GetTransform().Position().x > b->GetTransform().Position().x;
+  });
   o->Begin(runners, ground->GetSceneObject(), startSeconds);
   return o;
 }
@@ -132,6 +135,7 @@ void RaceObserver::Begin(const std::vector<Player*>& runners, Engine::SceneObjec
   record.gemsLaid = static_cast<int>(track->GetComponentsInChildren<GemBase>().size());
   for (auto& w : watches_)
     if (w.runner) Probe(w.runner.Get(), PieceProbe::Target::Runner, PieceKind::Spring, -1);
+  trackEnd_ = Road::distance;
   for (auto* line : track->GetComponentsInChildren<LevelEndEntery>())
     finishZ_ = std::min(finishZ_, line->GetTransform().Position().z);
   auto zones = track->GetComponentsInChildren<LevelEndScore>();
@@ -201,15 +205,20 @@ void RaceObserver::SettleGems() {
   gemContacts_.clear();
 }
 
+// Lost runners never stop in the game, but there is nothing more to watch.
 bool RaceObserver::Stopped(size_t i, double now) const {
   const Watch& w = watches_[i];
   if (!w.runner) return true;
-  if (w.runner->State == Player::StateMode::Finished) return true;
+  if (w.runner->State == Player::StateMode::Finished || record.runners[i].lost) return true;
   return w.restSince >= 0 && now - w.restSince >= kRestSeconds;
 }
 
 bool RaceObserver::PlayerFinished() const {
   return !record.runners.empty() && record.runners[0].finishSeconds >= 0;
+}
+
+bool RaceObserver::PlayerLost() const {
+  return !record.runners.empty() && record.runners[0].lost;
 }
 
 bool RaceObserver::AllStopped() const {
@@ -226,6 +235,7 @@ void RaceObserver::Poll(size_t i, double now) {
   if (!p) return;
   glm::vec3 pos = p->GetTransform().Position();
   glm::vec3 vel = p->rigid ? p->rigid->Velocity() : glm::vec3(0);
+  r.endPosition = pos;
   r.maxZ = std::max(r.maxZ, pos.z);
   while (w.nextPiece < laid_.size() && pos.z > laid_[w.nextPiece].z)
     ++r.passed[static_cast<size_t>(laid_[w.nextPiece++].kind)];
@@ -283,6 +293,21 @@ void RaceObserver::Poll(size_t i, double now) {
     if (hud->lastRank > 0) r.rank = hud->lastRank;
   }
 
+  if (!finished && !r.lost) {
+    Engine::RaycastHit below;
+    bool floor = Engine::Physics::Raycast(pos, {0, -1, 0}, below, kFloorReach,
+                                          Engine::PhysicsLayers::GetMask({"Floor"}));
+    if (floor)
+      w.noFloorSince = -1;
+    else if (w.noFloorSince < 0)
+      w.noFloorSince = now;
+    if (pos.z > trackEnd_ + kPastTheEnd ||
+        (w.noFloorSince >= 0 && now - w.noFloorSince >= kLostSeconds)) {
+      r.lost = true;
+      r.lostSeconds = now;
+    }
+  }
+
   const float dt = Engine::Time::FixedDeltaTime();
   const bool still = w.seen && dt > 0 && glm::length(pos - w.lastPos) < kRestSpeed * dt;
   w.lastPos = pos;
@@ -333,7 +358,7 @@ void RaceObserver::End() {
     if (w.canopyOpen) r.longestCanopy = std::max(r.longestCanopy, now - w.canopySince);
     if (r.finishSeconds >= 0)
       r.stopSeconds = r.finishSeconds;
-    else if (Stopped(i, now) && w.restSince >= 0)
+    else if (!r.lost && Stopped(i, now) && w.restSince >= 0)
       r.stopSeconds = w.restSince;
     if (r.stopSeconds < 0) allStopped = false;
     last = std::max(last, r.stopSeconds);

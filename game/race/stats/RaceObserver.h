@@ -20,6 +20,10 @@ class RaceObserver : public Engine::Component {
   static constexpr double kRestSeconds = 2;
   // Measured from positions, so a runner carried by a water pipe is not at rest.
   static constexpr float kRestSpeed = 0.3f;
+  // A runner with no floor below for this long, or this far past the end of the track, is lost.
+  static constexpr double kLostSeconds = 3;
+  static constexpr float kPastTheEnd = 30;
+  static constexpr float kFloorReach = 1000;
 
   RaceRecord record;
 
@@ -33,6 +37,7 @@ class RaceObserver : public Engine::Component {
 
   double Now() const;  // game seconds since the race started
   bool PlayerFinished() const;
+  bool PlayerLost() const;
   // Every runner has finished or come to rest.
   bool AllStopped() const;
   // When the player's runner last made headway along the track.
@@ -53,6 +58,7 @@ class RaceObserver : public Engine::Component {
     bool wasOnCombo = false;
     bool wasFull = false;
     double restSince = -1;
+    double noFloorSince = -1;
     glm::vec3 lastPos{0};
     bool seen = false;
     size_t nextPiece = 0;
@@ -89,6 +95,7 @@ class RaceObserver : public Engine::Component {
   std::vector<GemContact> gemContacts_;
   std::vector<const Engine::Component*> gemsTaken_;
   float finishZ_ = 1e30f;
+  float trackEnd_ = 1e30f;
   double start_ = 0;
   int crossings_ = 0;
   float headwayZ_ = 0;

@@ -68,6 +68,9 @@ nlohmann::json RunnerRecord::ToJson() const {
   j["parachutes"] = parachutes;
   j["longestCanopy"] = Round2(longestCanopy);
   j["maxZ"] = Round2(maxZ);
+  j["endPosition"] = {Round2(endPosition.x), Round2(endPosition.y), Round2(endPosition.z)};
+  j["lost"] = lost;
+  j["lostSeconds"] = Seconds(lostSeconds);
   return j;
 }
 
@@ -79,6 +82,8 @@ const char* RaceRecord::EndingName(Ending e) {
       return "cap";
     case Ending::Stall:
       return "stall";
+    case Ending::Lost:
+      return "lost";
   }
   return "?";
 }

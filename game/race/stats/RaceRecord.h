@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "game/race/stats/PieceKind.h"
@@ -37,6 +38,10 @@ struct RunnerRecord {
   int parachutes = 0;  // openings
   double longestCanopy = 0;
   float maxZ = 0;
+  glm::vec3 endPosition{0};
+  // Left the track for good (fell off it, or flew past the end): it can never finish.
+  bool lost = false;  // no floor below it for a while, or past the end's back wall
+  double lostSeconds = -1;
 
   bool MissedLine() const { return reachedEnd && !crossed; }
   // The gauge filled but the HUD never showed it.
@@ -46,7 +51,10 @@ struct RunnerRecord {
 
 // One race of the lab: what was laid, what each runner did and how it ended.
 struct RaceRecord {
-  enum class Ending { Finish, Cap, Stall };
+  // Finish: the player's runner finished. Cap: the game time ran out. Stall: the player's runner
+  // made no headway for too long. Lost: the player's runner left the track for good; the game
+  // would run on to the cap.
+  enum class Ending { Finish, Cap, Stall, Lost };
 
   int level = 0;
   uint64_t seed = 0;
