@@ -10,5 +10,7 @@ int RunReportScript(const std::string& records, const std::string& html,
 
 // Where the report script is (the source tree's tools/lab-report).
 std::string ReportScriptPath();
+// The interpreter: $ZEL_PYTHON, else the system's python3.
+std::string PythonPath();
 
 }  // namespace Lab
