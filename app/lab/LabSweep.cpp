@@ -65,9 +65,9 @@ int RunSweep(const LabOptions& o) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "%d races in %.1f s: %d ended by the cap, %d stalled, %d finish lines missed, "
-      "%d runners without a combo gauge on their HUD\n",
-      done, wall, capped, stalled, missed, gaugeMissing);
+      "%d races in %.1f s: %d ended by the cap, %d stalled, %d with the player lost off the "
+      "track, %d finish lines missed, %d runners without a combo gauge on their HUD\n",
+      done, wall, capped, stalled, lost, missed, gaugeMissing);
   std::printf("records: %s\n", recordsPath.c_str());
   if (!o.report) return 0;
   const std::string html = (dir / "report.html").string();

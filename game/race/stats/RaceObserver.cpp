@@ -293,7 +293,7 @@ void RaceObserver::Poll(size_t i, double now) {
     if (hud->lastRank > 0) r.rank = hud->lastRank;
   }
 
-  if (!finished && !r.lost) {
+  if (!finished && !r.lost && w.steps++ % kFloorCheckSteps == 0) {
     Engine::RaycastHit below;
     bool floor = Engine::Physics::Raycast(pos, {0, -1, 0}, below, kFloorReach,
                                           Engine::PhysicsLayers::GetMask({"Floor"}));

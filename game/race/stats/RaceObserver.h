@@ -24,6 +24,8 @@ class RaceObserver : public Engine::Component {
   static constexpr double kLostSeconds = 3;
   static constexpr float kPastTheEnd = 30;
   static constexpr float kFloorReach = 1000;
+  // Long rays are dear: the floor below is looked for every this many steps.
+  static constexpr int kFloorCheckSteps = 10;
 
   RaceRecord record;
 
@@ -59,6 +61,7 @@ class RaceObserver : public Engine::Component {
     bool wasFull = false;
     double restSince = -1;
     double noFloorSince = -1;
+    int steps = 0;
     glm::vec3 lastPos{0};
     bool seen = false;
     size_t nextPiece = 0;
