@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -69,6 +70,8 @@ bool KeyValueStore::OpenAt(const std::string& path) {
   }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  std::error_code ec;
+  const bool fresh = path != ":memory:" && !std::filesystem::exists(path, ec);
   if (sqlite3_open_v2(path.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -82,8 +85,16 @@ bool KeyValueStore::OpenAt(const std::string& path) {
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
       "value) WITHOUT ROWID;";
+  // A new file is made in WAL mode with one unsynced write: until the table exists there is
+  // nothing to lose, and a file cut short there reads as damaged and is started afresh.
+  const char* freshSetup =
+      "PRAGMA synchronous=OFF;"
+      "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+      "value) WITHOUT ROWID;"
+      "PRAGMA synchronous=NORMAL;";
   char* message = nullptr;
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(db_, fresh ? freshSetup : setup, nullptr, nullptr, &message) != SQLITE_OK) {
     Log::Error(std::string("Key-value store: ") + (message ? message : "setup failed"));
     sqlite3_free(message);
     return false;

@@ -15,6 +15,7 @@
 #include "game/meta/Inventory.h"
 #include "game/meta/Land.h"
 #include "game/meta/presenters/UiResourcePresenter.h"
+#include "game/race/FingerKeys.h"
 #include "game/race/Playground.h"
 #include "platform/loading/ZelAnalytics.h"
 #include "platform/scenes/DeliveryEx.h"
@@ -80,6 +81,10 @@ Engine::Routine State_Main::StartSequence() {
                      });
   }
   startLive_ = true;
+}
+
+void State_Main::OnFrame() {
+  if (startLive_ && FingerKeys::Pressed()) OnStartPressed();
 }
 
 void State_Main::OnStartPressed() {

@@ -33,6 +33,8 @@ class State_Main : public Lumora::GameState {
   void Back() override;
   void OnCreate() override;
   void OnStart() override;
+  // Space, Enter or a game-pad's A start the race like a press on the track.
+  void OnFrame() override;
 
  private:
   Engine::Routine StartSequence();

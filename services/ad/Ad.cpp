@@ -98,7 +98,11 @@ void Ad::ShowBanner(Place& adPlace) {
     Engine::Log::Error("Type mismatch on Ad.ShowBanner(" + adPlace.ToString() + ")!");
     return;
   }
-  ShowInternal(adPlace, [](bool success) { S().bannerShowed = success; });
+  // One banner request stands per session: the provider reports a shown banner without a
+  // success value, so the flag is set when the provider is asked and only its failure (or
+  // HideBanner) clears it.
+  ShowInternal(
+      adPlace, [](bool) {}, [] { S().bannerShowed = true; }, [] { S().bannerShowed = false; });
 }
 
 void Ad::Show(Place& adPlace, Callback callback) {
@@ -114,7 +118,8 @@ bool Ad::BannerShowed() {
   return S().bannerShowed;
 }
 
-void Ad::ShowInternal(Place& adPlace, Callback callback) {
+void Ad::ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked,
+                      std::function<void()> failedHook) {
   auto answer = [callback](bool shown) {
     if (callback) callback(shown);
   };
@@ -142,10 +147,12 @@ void Ad::ShowInternal(Place& adPlace, Callback callback) {
     Analytics::Ad::Succeed(place);
     answer(success);
   };
-  std::function<void()> failed = [place, answer] {
+  std::function<void()> failed = [place, answer, failedHook] {
     Analytics::Ad::Failed(place);
+    if (failedHook) failedHook();
     answer(false);
   };
+  if (asked) asked();
   switch (place.type) {
     case Type::Interstitial:
       AskProvider([&](IProvider& p) { p.ShowInterstitial(closed, failed); }, failed);

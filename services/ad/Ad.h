@@ -79,7 +79,9 @@ class Ad {
   static void Uninstall();
 
  private:
-  static void ShowInternal(Place& adPlace, Callback callback);
+  // asked runs when the provider is asked, failedHook when it reports a failure.
+  static void ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked = {},
+                           std::function<void()> failedHook = {});
 };
 
 std::string ToString(Ad::Type type);

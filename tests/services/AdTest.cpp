@@ -114,6 +114,31 @@ TEST_F(AdTest, BannerShowsOnceUntilHidden) {
   EXPECT_EQ(provider->shows.size(), 2u);
 }
 
+TEST_F(AdTest, OneBannerRequestStandsPerSessionWhateverTheShowReports) {
+  Ad::Place banner(Ad::Type::Banner, "banner", 1);
+  // The provider reports a shown banner with false: the request still stands, and visits of
+  // the main screen ask for no other.
+  provider->result = false;
+  for (int visit = 0; visit < 3; ++visit) Ad::ShowBanner(banner);
+  EXPECT_EQ(provider->shows.size(), 1u);
+  EXPECT_TRUE(Ad::BannerShowed());
+  // A request that failed does not stand: the next visit asks again.
+  Ad::HideBanner();
+  provider->failNext = true;
+  Ad::ShowBanner(banner);
+  EXPECT_FALSE(Ad::BannerShowed());
+  provider->failNext = false;
+  Ad::ShowBanner(banner);
+  Ad::ShowBanner(banner);
+  EXPECT_EQ(provider->shows.size(), 3u);
+  // A level too low asks nothing and leaves nothing standing.
+  Ad::HideBanner();
+  Config::AdPlaces().bannerMinLevel = 5;
+  Ad::ShowBanner(banner);
+  EXPECT_FALSE(Ad::BannerShowed());
+  EXPECT_EQ(provider->shows.size(), 3u);
+}
+
 TEST_F(AdTest, DebugModeKeepsBannersAway) {
   Ad::Place banner(Ad::Type::Banner, "banner", 1);
   Ad::ShowBanner(banner);

@@ -22,6 +22,7 @@ ROOT = os.path.abspath(ROOT)
 WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
 LANES = [2.25, 0.75, -0.75, -2.25]
+FINISH_HEIGHT = 300.0  # finish trigger height above the track
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
 
 
@@ -215,9 +216,12 @@ def end_section(jackpot):
         return -3.4 - 0.05 * (z - 14.2)
     profile = sample(fn, 0, 60, 0.5)
     children = []
+    # The line's trigger rises far above the track and is thicker than the longest step of a
+    # fast runner: runners reach it airborne, tens of metres up, and every one of them crosses.
     finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
-              'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
-                                                                 'size': [WIDTH, 4.0, 0.6]}},
+              'components': [{'type': 'BoxCollider', 'fields': {
+                  'isTrigger': True, 'size': [WIDTH + 4, FINISH_HEIGHT, 4.0],
+                  'center': [0, FINISH_HEIGHT / 2 - 4.0, 0]}},
                              {'type': 'LevelEndEntery', 'fields': {'particle': 'FinishLine/Confetti'}}],
               'children': [{'name': 'Confetti', 'position': [0, 2.0, 0], 'rotation': [-90, 0, 0],
                             'components': [{'type': 'ParticleSystem', 'fields': {
@@ -744,6 +748,51 @@ def gem_counter():
                     'raycastTarget': False}}]}]}
 
 
+def tutorial_overlay():
+    # The first races' tutorial: an animated hand and a line over the touch area (letting taps
+    # through), and a SKIP button that takes its own taps. Sprites: tools/tutorial-content.
+    def label(name, text, size, r, color=(1, 1, 1, 1)):
+        return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
+            'text': text, 'fontSize': size, 'alignment': 4, 'color': list(color),
+            'raycastTarget': False}},
+            {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.1, 0.2, 0.9],
+                                           'effectDistance': [3, -3]}}]}
+    return {'name': 'Tutorial', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'RaceTutorial', 'fields': {
+            'panel': {'path': './Panel', 'component': 'CanvasGroup'},
+            'label': {'path': './Panel/Text', 'component': 'Text'},
+            'hand': {'path': './Panel/Hand', 'component': 'RectTransform'},
+            'pressMark': './Panel/Ring',
+            'skipButton': {'path': './Skip', 'component': 'Button'}}}],
+        'children': [
+            {'name': 'Panel', 'components': [
+                rect((0, 0), (1, 1)),
+                {'type': 'CanvasGroup', 'fields': {'alpha': 0, 'interactable': False,
+                                                   'blocksRaycasts': False}}],
+             'children': [
+                 # The line high in the sky, the hand low: the runner between them stays seen.
+                 label('Text', '', 40, rect((0, 0.66), (1, 0.66), (-40, 130))),
+                 {'name': 'Ring', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (96, 96), (40, 0)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Ring',
+                                                  'raycastTarget': False}}]},
+                 {'name': 'Hand', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (150, 150), (40, 0), (0.43, 0.94)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Hand',
+                                                  'raycastTarget': False}}]}]},
+            {'name': 'Skip', 'components': [
+                rect((1, 1), (1, 1), (150, 60), (-24, -128), (1, 1)),
+                {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
+                {'type': 'Button'}],
+             'children': [label('Label', 'SKIP', 30, rect((0, 0), (1, 1)))]}]}
+
+
+def race_overlays():
+    # What the playing screen shows over the race besides its counters and pause button.
+    return [tutorial_overlay()]
+
+
 def layouts():
     write('States/State_Playing.prefab.json', {
         'name': 'State_Playing',
@@ -765,7 +814,8 @@ def layouts():
                                                       'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
                  {'name': 'Bar_R', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (11, 0)),
                                                   {'type': 'Image', 'fields': {
-                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]})
+                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]
+        + race_overlays()})
     write('States/Popup_SceneLoading.prefab.json', {
         'name': 'Popup_SceneLoading',
         'components': [rect((0, 0), (1, 1)),

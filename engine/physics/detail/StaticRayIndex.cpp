@@ -70,21 +70,30 @@ void StaticRayIndex::Build(const btCollisionWorld& world) {
   valid_ = true;
 }
 
-void StaticRayIndex::GatherMoving(const btCollisionWorld& world) {
-  moving_.clear();
-  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i)
-    if (Moving(objects[i])) moving_.push_back(objects[i]);
-  movingValid_ = true;
-}
+namespace {
+// Collects the moving objects among the broadphase leaves whose boxes meet the query box.
+struct MovingLeaves : btDbvt::ICollide {
+  std::vector<btCollisionObject*>* out = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btDbvtProxy*>(leaf->data);
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o && Moving(o)) out->push_back(o);
+  }
+};
+}  // namespace
 
 void StaticRayIndex::Candidates(const btCollisionWorld& world, const btVector3& lo,
                                 const btVector3& hi, std::vector<btCollisionObject*>& out) {
   if (!valid_) Build(world);
-  if (!movingValid_) GatherMoving(world);
   out.clear();
-  for (btCollisionObject* o : moving_)
-    if (Meets(o, lo, hi)) out.push_back(o);
+  // Moving bodies come from the broadphase's own trees (Bullet keeps them balanced as bodies
+  // move), so a ray costs the few bodies near it instead of a pass over every runner. The tree
+  // test is the same inclusive box test as Meets(), so the same objects are found.
+  const auto* broadphase = static_cast<const btDbvtBroadphase*>(world.getBroadphase());
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  MovingLeaves collect;
+  collect.out = &out;
+  for (const btDbvt& set : broadphase->m_sets) set.collideTV(set.m_root, box, collect);
   for (btCollisionObject* o : long_)
     if (Meets(o, lo, hi)) out.push_back(o);
   const float from = lo[axis_] - longest_;

@@ -1,6 +1,7 @@
 #pragma once
 // The static objects of the world sorted along the axis they spread over most (a track runs
-// along one), so that a short ray tries the few boxes near it instead of every object.
+// along one), so that a short ray tries the few boxes near it instead of every object; moving
+// objects are found through the broadphase's trees.
 #include <vector>
 
 #include <LinearMath/btVector3.h>
@@ -14,8 +15,8 @@ class StaticRayIndex {
  public:
   // A static object came, went or moved: everything is rebuilt before the next query.
   void InvalidateStatic() { valid_ = false; }
-  // A moving object came or went: only the list of moving objects is gathered again.
-  void InvalidateMoving() { movingValid_ = false; }
+  // A moving object came or went: the broadphase already knows, nothing to rebuild.
+  void InvalidateMoving() {}
 
   // The objects whose boxes meet the box [lo, hi], in the world's own order (so that ties
   // between equally near hits resolve as a pass over every object would).
@@ -29,15 +30,12 @@ class StaticRayIndex {
     btCollisionObject* object;
   };
   void Build(const btCollisionWorld& world);
-  void GatherMoving(const btCollisionWorld& world);
 
   bool valid_ = false;
-  bool movingValid_ = false;
   int axis_ = 2;
-  float longest_ = 0;                       // the longest indexed box along the axis
-  std::vector<Entry> sorted_;               // static objects by the low end of their boxes
-  std::vector<btCollisionObject*> long_;    // static boxes too long to index
-  std::vector<btCollisionObject*> moving_;  // bodies and objects that ride on them
+  float longest_ = 0;                     // the longest indexed box along the axis
+  std::vector<Entry> sorted_;             // static objects by the low end of their boxes
+  std::vector<btCollisionObject*> long_;  // static boxes too long to index
 };
 
 }  // namespace Engine::detail

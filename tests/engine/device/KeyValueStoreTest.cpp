@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/core/RunOptions.h"
@@ -85,6 +86,14 @@ TEST(KeyValueStoreTest, SurvivesAProcessThatDiesWithoutClosing) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  // Made in WAL mode from the first write: the header's read and write versions say 2.
+  std::ifstream header(path, std::ios::binary);
+  char bytes[20] = {};
+  header.read(bytes, sizeof bytes);
+  EXPECT_EQ(bytes[18], 2);
+  EXPECT_EQ(bytes[19], 2);
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 
   KeyValueStore reopened(path);
   EXPECT_EQ(reopened.GetString("AudioManager.MusicVolume"), "kept");

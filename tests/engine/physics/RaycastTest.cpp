@@ -199,6 +199,31 @@ TEST_F(RaycastTest, RaysAlongATrackFollowPiecesThatMoveGoOrRideABody) {
   EXPECT_NEAR(hit.point.z, 103.0f, 1e-3f);
 }
 
+TEST_F(RaycastTest, CrowdOfBodiesEachFoundWhereItIsNow) {
+  // A hundred bodies: some resting, some kinematic and moved between rays. Each vertical ray finds
+  // its own body, a ray along a row stops at the nearest one, and a body moved away is missed.
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 100; ++i) {
+    SceneObject* b = Ball({-14 + 3.0f * (i % 10), 0.5f, 3 + 1.5f * (i / 10)});
+    if (i % 3 == 0) b->GetComponent<Rigidbody>()->SetKinematic(true);
+    balls.push_back(b);
+  }
+  Steps(20);
+  RaycastHit hit;
+  for (int i = 0; i < 100; ++i) {
+    const glm::vec3 at = balls[i]->GetTransform().Position();
+    ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, hit, 20)) << i;
+    EXPECT_EQ(hit.collider->GetSceneObject(), balls[i]) << i;
+  }
+  ASSERT_TRUE(Physics::Raycast({-18, 0.5f, 7.5f}, {1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.collider->GetSceneObject(), balls[30]);
+  balls[30]->GetTransform().SetPosition({-50, 0.5f, 7.5f});  // kinematic: away from its row
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({-18, 0.5f, 7.5f}, {1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.collider->GetSceneObject(), balls[31]);
+  EXPECT_EQ(Physics::RaycastAll({-18, 0.5f, 7.5f}, {1, 0, 0}, 100).size(), 9u);
+}
+
 TEST_F(RaycastTest, MeshEditedAndSetAgainIsBuiltAnew) {
   auto mesh = MeshFactory::Plane(4, 4);
   SceneObject* a = SceneObject::Create("A");
