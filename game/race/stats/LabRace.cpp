@@ -1,5 +1,9 @@
 #include "game/race/stats/LabRace.h"
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +26,7 @@
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
 #include "game/race/pieces/PieceComponents.h"
+#include "game/race/tutorial/RaceTutorial.h"
 #include "game/race/stats/RaceObserver.h"
 
 namespace Zel {
@@ -44,6 +49,7 @@ ErrorCount& Errors() {
 void FreshWorld() {
   using namespace Engine;
   EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
+  if (!Physics::Restart()) Log::Error("The physics world kept objects of the last race");
   PhysicsLayers::ResetToDefaults();
   Physics::SetGravity({0, -9.81f, 0});
   Physics::Install();
@@ -59,15 +65,33 @@ void FreshWorld() {
 State_Playing* PlayingState() {
   return dynamic_cast<State_Playing*>(Lumora::GameManager::CurrentState.Get());
 }
+
+// The lab keeps its settings in a folder of its own, never in the player's.
+void UsePrivateDataFolder() {
+  auto& options = Engine::RunOptions::Current();
+  if (!options.dataDir.empty()) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "zel-lab-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return;
+  options.dataDir = pattern;
+  static std::string folder;
+  folder = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
+}
 }  // namespace
 
 void LabRace::Setup() {
   static bool done = [] {
+    UsePrivateDataFolder();
     RaceLauncher::RegisterComponents();
     RegisterPieceComponents();
     // The game's profile record, before anything is written to it: made later, it would start
     // afresh and forget the level set for the first race.
     Profile::Hero();
+    // The autopilot knows the controls: no race shows the first races' hints.
+    RaceTutorial::Skip();
     Engine::Log::AddCallback(
         [](Engine::LogLevel level, const std::string& message, const std::string&) {
           if (level != Engine::LogLevel::Error) return;
