@@ -67,6 +67,11 @@ void RaceLauncher::EnsureRuntime() {
   Engine::SceneObject* canvas = Engine::SceneObject::Create("GameCanvas", game);
   canvas->AddComponent<Engine::RectTransform>();
   canvas->AddComponent<Engine::Canvas>();
+  // The screens are laid out for the boot scene's reference size: scale them the same way.
+  auto* scaler = canvas->AddComponent<Engine::CanvasScaler>();
+  scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0;
   canvas->AddComponent<Lumora::GameCanvas>();
 }
 
