@@ -72,7 +72,8 @@ int GameApp::RacesWanted(const Engine::RunOptions& o) {
   return o.races > 0 ? o.races : 0;
 }
 
-int GameApp::Outcome(const Engine::RunOptions& o, int racesFinished, std::string& message) {
+int GameApp::Outcome(const Engine::RunOptions& o, int racesFinished, double gameSeconds,
+                     std::string& message) {
   const int wanted = RacesWanted(o);
   message.clear();
   if (racesFinished >= wanted) return 0;
@@ -81,6 +82,9 @@ int GameApp::Outcome(const Engine::RunOptions& o, int racesFinished, std::string
   else
     message = "zel: " + std::to_string(racesFinished) + " of " + std::to_string(wanted) +
               " races finished";
+  const double cap = Zel::RaceLauncher::kMaxRaceSeconds * wanted;
+  if (gameSeconds > cap)
+    message += " within " + std::to_string(static_cast<int>(cap)) + " game seconds";
   return 1;
 }
 
@@ -275,10 +279,11 @@ int GameApp::Run() {
     }
   }
   const int finished = RacesFinished();
+  const double gameSeconds = Engine::Time::TimeSinceStart();
   pilot = nullptr;
   Shutdown();
   std::string message;
-  int code = Outcome(Engine::RunOptions::Current(), finished, message);
+  int code = Outcome(Engine::RunOptions::Current(), finished, gameSeconds, message);
   if (code != 0) std::fprintf(stderr, "%s\n", message.c_str());
   if (Zel::RaceReplay::Playing()) {
     const int replayed = Zel::RaceReplay::Outcome(message);

@@ -18,7 +18,8 @@ class GameApp {
   // Races the run asked for: --race alone is one, --races N is N, none otherwise.
   static int RacesWanted(const Engine::RunOptions& o);
   // The run's outcome once the loop has ended: 0, or 1 with the line for standard error.
-  static int Outcome(const Engine::RunOptions& o, int racesFinished, std::string& message);
+  static int Outcome(const Engine::RunOptions& o, int racesFinished, double gameSeconds,
+                     std::string& message);
 
  private:
   bool Install();

@@ -92,7 +92,8 @@ TEST_F(ExitCodeTest, CampaignRacesOfflineFailAndPlayOnceTheNetworkComesBack) {
   EXPECT_NE(offline.code, 0) << offline.err.substr(offline.err.size() - 500);
   EXPECT_EQ(offline.Lines(offline.out, "{"), 0);
   EXPECT_EQ(offline.Lines(offline.err, "zel: "), 1);
-  EXPECT_NE(offline.err.find("zel: 0 of 3 races finished"), std::string::npos);
+  EXPECT_NE(offline.err.find("zel: 0 of 3 races finished within 2700 game seconds"),
+            std::string::npos);
 
   // Back after 5 s: the popup's button closes it and the three races are played.
   fs::remove_all(dir_ / "data");

@@ -226,7 +226,7 @@ TEST_F(HttpClientTest, CancelledTransfersNeverCallBackAndCallbacksMayFailOrSend)
   std::string secondBody;
   HttpRequest first;
   first.url = server.Url("/ok");
-  client.Send(first, [](const HttpResponse&) { throw std::runtime_error("boom"); });
+  auto throwing = client.Send(first, [](const HttpResponse&) { throw std::runtime_error("boom"); });
   auto chained = client.Send(first, [&](const HttpResponse&) {
     HttpRequest next;
     next.url = server.Url("/missing");
@@ -235,6 +235,8 @@ TEST_F(HttpClientTest, CancelledTransfersNeverCallBackAndCallbacksMayFailOrSend)
   ASSERT_TRUE(PollUntilDone(client, *chained));
   ASSERT_TRUE(second);
   ASSERT_TRUE(PollUntilDone(client, *second));
+  // The three answers may come in any order.
+  ASSERT_TRUE(PollUntilDone(client, *throwing));
   client.Poll();
   Log::RemoveCallback(cb);
   EXPECT_EQ(secondBody, "nope");
