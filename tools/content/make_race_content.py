@@ -621,7 +621,7 @@ def names_and_levels():
     # Hand-made first levels: short and kind while the player learns.
     write('Game/Levels/Level_0.json', {'roads': [0, 2]})
     write('Game/Levels/Level_1.json', {'roads': [0, 8, 2]})
-    write('Game/Levels/Level_2.json', {'roads': [1, 3, 8]})
+    write('Game/Levels/Level_2.json', {'roads': [1, 60, 8]})  # a booster to meet
 
 
 # ---------------------------------------------------------------- sounds

@@ -113,8 +113,12 @@ struct RaceWatcher {
 
   std::string Json(int level, uint64_t seed) const {
     std::string s =
-        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},\"runners\":[", level,
+        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},", level,
                     seed, Zel::PlayInfo::stats.rank, Zel::Playground::jackPot ? "true" : "false");
+    s += "\"roads\":[";
+    for (size_t i = 0; i < Zel::PlayInfo::level.roads.size(); ++i)
+      s += (i ? "," : "") + std::to_string(Zel::PlayInfo::level.roads[i]);
+    s += "],\"runners\":[";
     for (size_t i = 0; i < runners.size(); ++i) {
       const Runner& r = runners[i];
       s += fmt::format(
