@@ -1,0 +1,18 @@
+// The configuration texts the game server and the SDK's remote values deliver: the services
+// configuration and the game configuration.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/reflect/Json.h"
+#include "game/data/model/DynamicModel.h"
+#include "services/config/Config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Infrastructure::Config::DynamicModel services;
+  (void)Engine::Json::ReadInto(text, services);
+  Zel::Model::DynamicModel game;
+  (void)Engine::Json::ReadInto(text, game);
+  return 0;
+}
