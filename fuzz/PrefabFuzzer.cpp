@@ -14,7 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = [] {
-    Engine::Log::AddCallback([](Engine::LogLevel, const std::string&, const std::string&) {});
+    Engine::Log::SetStderr(false);  // millions of refused inputs say so
+    Engine::Log::SetStackTraces(false);
     Engine::RegisterPhysicsComponents();
     Engine::RegisterUiComponents();
     Engine::EngineLoop::Get().Reset();

@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Json.h"
 #include "game/data/profile/ProfileModel.h"
 #include "services/profile/ProfileSteps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    Engine::Log::SetStderr(false);  // millions of refused inputs say so
+    Engine::Log::SetStackTraces(false);
+    return true;
+  }();
+  (void)quiet;
   static const bool installed = [] {
     Infrastructure::Profile::SetDataType<Zel::ProfileModel>();
     return true;

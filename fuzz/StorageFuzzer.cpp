@@ -29,11 +29,15 @@ struct Stored {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path folder = [] {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("zel-fuzz-storage-" + std::to_string(::getpid()));
+    // In memory when the system has it: a file is written and read for every input.
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    auto dir = base / ("zel-fuzz-storage-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Engine::RunOptions::Current().dataDir = dir.string();
-    Engine::Log::AddCallback([](Engine::LogLevel, const std::string&, const std::string&) {});
+    Engine::Log::SetStderr(false);  // millions of refused inputs say so
+    Engine::Log::SetStackTraces(false);
     return dir;
   }();
   const std::string key = "Fuzz.Data";
