@@ -5,11 +5,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "zel_build_id.h"
+
 namespace App {
 
 namespace {
 int debugModeRequest = -1;
+
+// A command-line mistake: what was wrong and where to look, and the conventional code 2.
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "zel: %s\nRun 'zel --help' for the options.\n", what.c_str());
+  return kUsageExitCode;
 }
+}  // namespace
 
 int DebugModeRequest() {
   return debugModeRequest;
@@ -17,7 +25,9 @@ int DebugModeRequest() {
 
 int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   CLI::App cli{"Zel: a one-touch downhill racing game"};
-  cli.set_version_flag("--version", std::string(ZEL_VERSION));
+  cli.set_version_flag("--version", std::string("zel ") + ZEL_VERSION +
+                                        " (build " ZEL_BUILD_ID ", " +
+                                        (*ZEL_BUILD_TYPE ? ZEL_BUILD_TYPE : "default") + ")");
   cli.add_flag("--headless", o.headless, "Run without a window or sound (null backends)");
   cli.add_flag("--fast", o.fast, "Virtual clock: every frame is 1/60 s, as fast as the CPU allows");
   cli.add_option("--frames", o.frames, "Stop after this many frames");
@@ -26,12 +36,14 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   auto* seed = cli.add_option("--seed", o.seed, "Seed of the random generator");
   cli.add_flag("--autoplay", o.autoplay, "A built-in driver plays the player's runner");
   cli.add_option("--races", o.races, "With --autoplay: play this many campaign races and quit")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 1000000));
   cli.add_option("--race", o.raceLevel, "Play one race of this level and quit")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 1000000));
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
   cli.add_option("--sim", o.simFile, "Settings of the stand-in phone services (JSON)");
   cli.add_option("--scene", o.scene, "Open this scene instead of the boot scene");
+  cli.add_option("--replay", o.replayFile,
+                 "Play a recorded race again (the data folder's replays/ keeps the last 20)");
   cli.add_option("--assets", o.assetsDir, "The assets folder (default: found next to the program)");
   cli.add_flag("--analytics-debug", o.analyticsDebug, "Print every analytics call to stderr");
   cli.add_flag("--profile", o.profile, "Log the frame's draw statistics once a second");
@@ -47,7 +59,9 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help and --version are answers, not mistakes.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+    return UsageError(e.what());
   }
   o.seedGiven = seed->count() > 0;
   debugModeRequest = debugMode.empty() ? -1 : debugMode == "on" ? 1 : 0;
@@ -56,10 +70,8 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   if (!size.empty()) {
     std::smatch m;
     static const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
-    if (!std::regex_match(size, m, re)) {
-      std::fprintf(stderr, "--size: expected WxH, for example 540x960\n");
-      return 2;
-    }
+    if (!std::regex_match(size, m, re))
+      return UsageError("--size: expected WxH, for example 540x960");
     o.width = std::stoi(m[1]);
     o.height = std::stoi(m[2]);
   }

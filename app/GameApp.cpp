@@ -30,6 +30,11 @@
 #include "frame/ui/controls/ControlsComponents.h"
 #include "frame/ui/paths/PathsComponents.h"
 #include "game/data/DataStartup.h"
+#include "frame/console/Console.h"
+#include "game/replay/RaceRecording.h"
+#include "game/replay/RaceReplay.h"
+#include "game/tuning/LiveTuning.h"
+#include "zel_build_id.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/result/ResultComponents.h"
@@ -57,9 +62,33 @@ std::atomic<bool> quitSignal{false};
 void OnSignal(int) {
   quitSignal = true;
 }
+// Races reported so far: by the launcher's races, or by the pilot of the campaign screens.
+int launchedRacesFinished = 0;
+Engine::Ref<Zel::ScreenPilot> pilot;
 }  // namespace
 
-void GameApp::Install() {
+int GameApp::RacesWanted(const Engine::RunOptions& o) {
+  if (o.raceLevel > 0) return o.races > 1 ? o.races : 1;
+  return o.races > 0 ? o.races : 0;
+}
+
+int GameApp::Outcome(const Engine::RunOptions& o, int racesFinished, std::string& message) {
+  const int wanted = RacesWanted(o);
+  message.clear();
+  if (racesFinished >= wanted) return 0;
+  if (wanted == 1)
+    message = "zel: the race did not finish";
+  else
+    message = "zel: " + std::to_string(racesFinished) + " of " + std::to_string(wanted) +
+              " races finished";
+  return 1;
+}
+
+int GameApp::RacesFinished() const {
+  return launchedRacesFinished + (pilot ? pilot->finished : 0);
+}
+
+bool GameApp::Install() {
   Engine::RunOptions& o = Engine::RunOptions::Current();
   // Without a display there is no window to open: run headless rather than fail.
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -76,10 +105,25 @@ void GameApp::Install() {
   Engine::Random::SeedGlobal(o.seed);
 
   std::unique_ptr<Engine::Clock> clock;
-  if (o.fast)
+  Zel::RaceRecording::buildId = ZEL_BUILD_ID;
+  Lumora::Console::logAttachment = [] { return Zel::RaceReplay::LastRecordingForLog(); };
+  if (!o.replayFile.empty()) {
+    // A recorded race: its own clock readings, input, level and seed.
+    std::string error;
+    clock = Zel::RaceReplay::Play(o.replayFile, o, error);
+    if (!clock) {
+      std::fprintf(stderr, "zel: %s\n", error.c_str());
+      return false;
+    }
+    Engine::Random::SeedGlobal(o.seed);
+  } else if (o.fast) {
     clock = std::make_unique<Engine::VirtualClock>();
-  else
+  } else {
     clock = std::make_unique<Engine::RealClock>();
+  }
+  // A single race is recorded so that it can be played again.
+  if (o.replayFile.empty() && o.raceLevel > 0 && o.races <= 1)
+    clock = Zel::RaceReplay::Record(std::move(clock));
   Engine::EngineLoop::Get().Reset(std::move(clock));
   Engine::Application::StartLogFile();
   // Stored before the services start, so their own start-up turns the console on.
@@ -114,7 +158,11 @@ void GameApp::Install() {
   Engine::Physics::Install();
   Engine::Presentation::Install(o);
   Engine::HttpClient::Install();
-  Sim::Phone::InstallFromRunOptions();
+  const std::string simError = Sim::Phone::InstallFromRunOptions();
+  if (!simError.empty()) {
+    std::fprintf(stderr, "zel: %s\n", simError.c_str());
+    return false;
+  }
   // In a window the stand-in ads, banner and notification toasts are drawn over the game.
   if (!o.headless) Sim::TestAdPanel::Install();
 
@@ -125,14 +173,22 @@ void GameApp::Install() {
   Zel::RegisterLoadingStartupHooks();
   Zel::RegisterDailyStartupHooks();
   Zel::RegisterCrossPromoStartupHooks();
+  Zel::LiveTuning::RegisterStartupHooks();
+  return true;
 }
 
 bool GameApp::Boot() {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
+  launchedRacesFinished = 0;
+  pilot = nullptr;
   if (o.raceLevel > 0 && o.races <= 1) {
     // One race without the campaign screens: offline, with the new player's profile, so the same
-    // level and seed always give the same race.
-    Zel::RaceLauncher::Run(o);
+    // level and seed always give the same race. The run's time limit ends one that never
+    // finishes.
+    Zel::RaceLauncher::RegisterComponents();
+    Zel::RaceLauncher::EnsureRuntime();
+    if (o.seedGiven) Engine::Random::SeedGlobal(o.seed);
+    RunRaces(o.raceLevel, 1);
     return true;
   }
   if (o.raceLevel > 0) {
@@ -142,10 +198,14 @@ bool GameApp::Boot() {
     RunRaces(o.raceLevel, o.races);
     return true;
   }
-  if (!Lumora::AppBoot::Boot(o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene)) return false;
+  const std::string scene = o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene;
+  if (!Lumora::AppBoot::Boot(scene)) {
+    std::fprintf(stderr, "zel: the scene %s could not be loaded\n", scene.c_str());
+    return false;
+  }
   // Campaign races through the screens: the pilot presses them with --autoplay, and with
   // --races N it reports each race and quits after the last.
-  if (o.autoplay || o.races > 0) Zel::ScreenPilot::Install(o.races, o.autoplay);
+  if (o.autoplay || o.races > 0) pilot = Zel::ScreenPilot::Install(o.races, o.autoplay);
   return true;
 }
 
@@ -153,6 +213,8 @@ void GameApp::RunRaces(int level, int remaining) {
   Zel::RaceLauncher::PrepareLevel(level, [level, remaining](const Zel::RaceLauncher::Result& r) {
     std::printf("%s\n", r.ToJson().c_str());
     std::fflush(stdout);
+    ++launchedRacesFinished;
+    Zel::RaceReplay::OnRaceFinished(r.ToJson());
     if (remaining <= 1) {
       Engine::EngineLoop::Get().Quit();
       return;
@@ -167,13 +229,10 @@ bool GameApp::LimitReached() const {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
   if (o.frames >= 0 && Engine::Time::FrameCount() >= o.frames) return true;
   if (o.seconds >= 0 && Engine::Time::UnscaledTime() >= o.seconds) return true;
-  if (o.races > 0 &&
-      Engine::Time::TimeSinceStart() > Zel::RaceLauncher::kMaxRaceSeconds * o.races) {
-    // A race that never finishes must not hang a headless run.
-    std::fprintf(stderr, "zel: the races did not finish in time\n");
-    return true;
-  }
-  return false;
+  // A race that never finishes (or a campaign whose screens never let one start) must not hang
+  // a headless run; the exit code then says so.
+  const int wanted = RacesWanted(o);
+  return wanted > 0 && Engine::Time::TimeSinceStart() > Zel::RaceLauncher::kMaxRaceSeconds * wanted;
 }
 
 void GameApp::Shutdown() {
@@ -184,8 +243,7 @@ void GameApp::Shutdown() {
 int GameApp::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  Install();
-  if (!Boot()) {
+  if (!Install() || !Boot()) {
     Shutdown();
     return 1;
   }
@@ -198,10 +256,11 @@ int GameApp::Run() {
       loop.Quit();
       break;
     }
-    if (virtualClock && Engine::HttpClient::Main().ActiveCount() > 0) {
+    if (virtualClock) {
       // The virtual clock would otherwise run through the loader's download wait before any
-      // reply could arrive: while a transfer runs, a frame lasts at least as long as a real one.
-      Engine::HttpClient::Main().Poll(1000 / 60);
+      // reply could arrive: while a transfer is within its bound, a frame lasts at least as
+      // long as a real one. Transfers are bounded, so a stalled server costs only that bound.
+      Engine::HttpClient::Main().PaceVirtualFrame();
     }
     loop.RunFrame();
     if (!virtualClock) {
@@ -215,8 +274,18 @@ int GameApp::Run() {
         next = now;
     }
   }
+  const int finished = RacesFinished();
+  pilot = nullptr;
   Shutdown();
-  return 0;
+  std::string message;
+  int code = Outcome(Engine::RunOptions::Current(), finished, message);
+  if (code != 0) std::fprintf(stderr, "%s\n", message.c_str());
+  if (Zel::RaceReplay::Playing()) {
+    const int replayed = Zel::RaceReplay::Outcome(message);
+    std::fprintf(stderr, "%s%s\n", replayed == 0 ? "" : "zel: ", message.c_str());
+    if (code == 0) code = replayed;
+  }
+  return code;
 }
 
 }  // namespace App

@@ -17,6 +17,7 @@ function(zel_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZEL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZEL_LIBRARY_TARGETS ${name})
 endfunction()
 
 if(NOT TARGET zel_threaded_tests)

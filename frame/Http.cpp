@@ -8,6 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "frame/CommonEx.h"
 #include "frame/DebugEx.h"
+#include "frame/HttpConfig.h"
 
 namespace Lumora {
 
@@ -145,6 +146,10 @@ Engine::Routine Http::Run(RequestPtr r, bool listed) {
       }
     }
     req.headers = headers;
+    const HttpConfig& limits = HttpConfig::Instance();
+    req.connectTimeoutSeconds = limits.connectTimeoutSeconds;
+    req.timeoutSeconds = limits.textTimeoutSeconds;
+    req.maxBodyBytes = limits.maxTextBytes;
     const std::string method = Engine::HttpRequest::MethodName(req.method);
 
     std::string line = "\n" + method + " " + r->url;
@@ -169,7 +174,7 @@ Engine::Routine Http::Run(RequestPtr r, bool listed) {
                       method + " " + r->url +
                       "\nHeader: " + DebugEx::GetStringDebug(Masked(res.headers)) +
                       "\nError: " + (error.empty() ? std::string("No error") : error) + "\n" +
-                      (finished ? res.body : std::string()) + "\n");
+                      (finished ? HttpConfig::LogPrefix(res.body) : std::string()) + "\n");
 
     if (finished && res.result == Engine::HttpResponse::Result::Completed &&
         res.statusCode == 200) {

@@ -13,8 +13,9 @@ namespace Lumora {
 
 // Text over HTTP for the rest of the game: GET, or POST with a JSON body; extra headers, a
 // time-out per attempt (game seconds), several attempts a second apart, progress, and one
-// completion call on the main thread. Every request and response is logged in full (secrets in
-// headers are masked). Requests run as routines on the hidden "Http" service object.
+// completion call on the main thread. Each attempt is also bounded in wall time and size by
+// HttpConfig. Requests are logged in full (secrets in headers masked); answers with their
+// length and a short prefix. Requests run as routines on the hidden "Http" service object.
 class Http : public Base {
  public:
   enum class Status { Ready = 0, Downloading = 1, Done = 2, NetworkError = 3, ServerError = 4 };

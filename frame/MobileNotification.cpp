@@ -109,7 +109,9 @@ ZEL_CONSOLE_COMMAND(MobileNotification::TestNotif, "game", "notif",
 
 void MobileNotification::TestNotif(float delayInSeconds) {
   if (delayInSeconds >= minDelay) {
-    SendNotification(delayInSeconds, std::string("This is a test!"), std::string(kDefaultIcon));
+    // The text form needs a title and a message around the bar, or nothing is posted.
+    SendNotification(delayInSeconds, std::string("Test|This is a test!"),
+                     std::string(kDefaultIcon));
   } else {
     Engine::Log::Info("Delay must be greater that " + std::to_string(static_cast<int>(minDelay)) +
                       " !");

@@ -1,6 +1,7 @@
 #include "frame/OnlineTimer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -56,8 +57,20 @@ int Timer::GetRemainSeconds(int timerId, float duration) {
     Set(timerId, duration, 0);
     it = std::find_if(data.begin(), data.end(), [&](const TimeData& t) { return t.id == timerId; });
   }
-  float left = it->duration + static_cast<float>(it->startTime - CurrentSeconds());
-  return static_cast<int>(std::floor(left));
+  return RemainOf(it->startTime, it->duration, CurrentSeconds());
+}
+
+int Timer::RemainOf(int64_t startTime, float duration, int64_t now) {
+  // A stored start may be anything (an edited or damaged file): the difference must not
+  // overflow and the result must fit an int, else the conversion is undefined.
+  int64_t since = 0;
+  if (__builtin_sub_overflow(startTime, now, &since))
+    since = startTime < now ? INT64_MIN : INT64_MAX;
+  const float left = std::floor(duration + static_cast<float>(since));
+  if (std::isnan(left)) return 0;  // no sensible countdown: treat it as elapsed
+  if (left <= static_cast<float>(INT_MIN)) return INT_MIN;
+  if (left >= static_cast<float>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(left);
 }
 
 bool Timer::Exist(int timerId) {

@@ -34,6 +34,9 @@ class Timer : public Engine::Component {
   static void Set(int timerId, float duration, int64_t startTime = 0);
   // Whole seconds left, negative once elapsed; a missing timer is created with duration.
   static int GetRemainSeconds(int timerId, float duration);
+  // floor(duration + (startTime - now)) in single precision, saturated to the int range; 0 when
+  // the stored values give no number.
+  static int RemainOf(int64_t startTime, float duration, int64_t now);
   static bool Exist(int timerId);
   // Removes the timer; the file keeps it until the next save.
   static void Remove(int timerId);

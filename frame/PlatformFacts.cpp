@@ -41,6 +41,11 @@ std::string PlatformFacts::ProductName() {
 void PlatformFacts::UseGeneratedAssets() {
   static bool added = [] {
     std::string dir = ZEL_GENERATED_ASSETS;
+    // An installed game carries its own index inside its assets: the build tree it came from
+    // (which may have moved on, or be gone) is not read.
+    std::error_code ec;
+    if (std::filesystem::exists(Engine::AssetStore::Root() / "Configs" / "ResourceEx.json", ec))
+      dir.clear();
     if (const char* env = std::getenv("ZEL_GENERATED_ASSETS"); env && *env) dir = env;
     if (!dir.empty()) Engine::AssetStore::AddSearchRoot(dir);
     return true;

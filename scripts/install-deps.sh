@@ -8,6 +8,8 @@ PACKAGES=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  librsvg2-bin help2man dpkg-dev desktop-file-utils
+  python3-matplotlib
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

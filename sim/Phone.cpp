@@ -10,17 +10,13 @@
 
 namespace Sim {
 
-void Phone::InstallFromRunOptions() {
+std::string Phone::InstallFromRunOptions() {
   const auto& run = Engine::RunOptions::Current();
   SimSettings settings;
   if (!run.simFile.empty()) {
     std::string error = SimSettings::Load(run.simFile, settings);
-    if (!error.empty()) {
-      Engine::Log::Error("[Sim] Can't read the sim settings " + run.simFile + ": " + error);
-      settings = SimSettings();
-    } else {
-      Engine::Log::Info("[Sim] Settings from " + run.simFile);
-    }
+    if (!error.empty()) return "can't read the sim settings " + run.simFile + ": " + error;
+    Engine::Log::Info("[Sim] Settings from " + run.simFile);
   }
   if (run.seedGiven) settings.seed = run.seed;
   if (run.analyticsDebug) settings.analyticsDebug = true;
@@ -31,6 +27,7 @@ void Phone::InstallFromRunOptions() {
     Engine::Application::SetInternetReachability(
         Engine::Application::NetworkReachability::NotReachable);
   Install(settings);
+  return {};
 }
 
 void Phone::Install(const SimSettings& settings) {
@@ -39,6 +36,16 @@ void Phone::Install(const SimSettings& settings) {
   AndroidDevice::Get().ResetRecords();
   AndroidDevice::Get().Install(settings.device);
   MorvelSdk::Get().Install(settings);
+  for (const NetworkChange& change : settings.networkSchedule) {
+    SimScheduler::Get().After(change.after, [on = change.network] {
+      // The SDK's answers and the device's reachability change together.
+      MorvelSdk::Get().Settings().network = on;
+      Engine::Application::SetInternetReachability(
+          on ? Engine::Application::NetworkReachability::ViaLocalArea
+             : Engine::Application::NetworkReachability::NotReachable);
+      Engine::Log::Info(on ? "[Sim] Network on" : "[Sim] Network off");
+    });
+  }
 }
 
 }  // namespace Sim

@@ -9,10 +9,11 @@ namespace Sim {
 // the clock their answers wait on.
 class Phone {
  public:
-  // For the app, before the first scene loads: settings from --sim FILE (a bad file is logged and
-  // the defaults are used), the run's --seed and --analytics-debug applied, the call log put in
-  // the application's data folder, the device's network off when the phone's is, then Install.
-  static void InstallFromRunOptions();
+  // For the app, before the first scene loads: settings from --sim FILE, the run's --seed and
+  // --analytics-debug applied, the call log put in the application's data folder, the device's
+  // network off when the phone's is, then Install. A file that cannot be read installs nothing
+  // and returns the error: a run asked for settings it would not get.
+  static std::string InstallFromRunOptions();
   // Registers every class with these settings and forgets everything the phone did before
   // (pending answers, loaded ads, sign-in, recorded calls). Tests call it in their set-up, after
   // EngineLoop::Reset.

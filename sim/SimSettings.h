@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +30,13 @@ struct RemoteConfigSettings {
   std::string url;
   int failFirst = 0;  // this many fetches fail before one succeeds
   double fetchSeconds = 0.5;
-  ZEL_RECORD(RemoteConfigSettings, values, url, failFirst, fetchSeconds)
+  // Bounds of a fetch from url: reaching the server, the whole answer (wall clock), its size.
+  // The analytics facade fetches up to five times, so a silent server costs five bounds.
+  double connectTimeoutSeconds = 2;
+  double timeoutSeconds = 2;
+  size_t maxBytes = size_t{1} << 20;
+  ZEL_RECORD(RemoteConfigSettings, values, url, failFirst, fetchSeconds, connectTimeoutSeconds,
+             timeoutSeconds, maxBytes)
 };
 
 struct CloudSettings {
@@ -47,10 +55,20 @@ struct DeviceSettings {
   ZEL_RECORD(DeviceSettings, sdkInt, hasVibrator, hasAmplitudeControl)
 };
 
+// A change of the phone's network, this many seconds after the phone starts (the clock of its
+// answers: real time, or the virtual clock of a fast run).
+struct NetworkChange {
+  double after = 0;
+  bool network = true;
+  ZEL_RECORD(NetworkChange, after, network)
+};
+
 // The stand-in phone's settings: `--sim FILE` (JSON; members left out keep these defaults; sim/
 // examples/ has a few).
 struct SimSettings {
-  bool network = true;
+  bool network = true;  // at start
+  // Later changes, for example offline at start and back online after 5 s.
+  std::vector<NetworkChange> networkSchedule;
   uint64_t seed = 1;  // fill-rate draws; the run's --seed wins when given
   AdSettings interstitial;
   AdSettings rewarded{1, 1, "watched", 5, 1};
@@ -59,8 +77,8 @@ struct SimSettings {
   CloudSettings cloud;
   DeviceSettings device;
   bool analyticsDebug = false;  // also print each analytics call to stderr
-  ZEL_RECORD(SimSettings, network, seed, interstitial, rewarded, banner, remoteConfig, cloud,
-             device, analyticsDebug)
+  ZEL_RECORD(SimSettings, network, networkSchedule, seed, interstitial, rewarded, banner,
+             remoteConfig, cloud, device, analyticsDebug)
 
   // Reads a settings file; on failure the error is returned and settings are left as they were.
   static std::string Load(const std::string& path, SimSettings& settings);

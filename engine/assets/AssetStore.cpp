@@ -102,6 +102,10 @@ fs::path FindRootFromEnvironment() {
   if (const char* env = std::getenv("ZEL_ASSETS"); env && *env) return fs::path(env);
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
+  // An installed game keeps its content in <prefix>/share/zel/assets beside <prefix>/bin.
+  if (fs::path installed = exe.parent_path().parent_path() / "share" / "zel" / "assets";
+      fs::is_directory(installed, ec))
+    return installed;
   for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
     if (fs::is_directory(d / "assets", ec)) return d / "assets";
     if (d == d.parent_path()) break;

@@ -10,14 +10,22 @@
 #include <AL/alext.h>
 
 #include "engine/core/Log.h"
+#include "engine/audio/QuietStderr.h"
 
 namespace Engine {
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(bool loopback, std::string& error) {
   std::unique_ptr<OpenAlAudioBackend> b(new OpenAlAudioBackend());
   ALCdevice* dev = nullptr;
-  if (!loopback) dev = alcOpenDevice(nullptr);
+  if (!loopback) {
+    // A machine without a sound card makes ALSA and OpenAL print a page of errors while the
+    // default device is tried; the game says it in one line instead (below).
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietStderr quiet;
+    dev = alcOpenDevice(nullptr);
+  }
   if (!dev) {
+    if (!loopback) Log::Info("Sound is off: no sound device");
     dev = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!dev) {
       error = "OpenAL: no device and no loopback device";

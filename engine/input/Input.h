@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -31,6 +33,7 @@ enum class Key {
   Down,
   Other,
   BackQuote,  // the developer console's key
+  PadA,       // a game-pad's A (south) button: the finger in a race
 };
 
 // What a source reports once per frame.
@@ -39,6 +42,9 @@ struct InputFrame {
   glm::vec2 pointerPosition{0};  // screen pixels, origin bottom left
   glm::vec2 scrollDelta{0};
   std::set<Key> keysHeld;
+  // Every key press of this frame in order, the keyboard's own repeats of a held key included,
+  // so editing keys typed faster than the frame rate are each counted.
+  std::vector<Key> keysPressed;
   std::string textTyped;  // UTF-8 typed this frame (input fields)
 };
 
@@ -63,6 +69,12 @@ class Input {
   static bool GetKey(Key k) { return cur_.keysHeld.count(k) > 0; }
   static bool GetKeyUp(Key k) { return !cur_.keysHeld.count(k) && prev_.keysHeld.count(k); }
   static bool GetBackKeyDown() { return GetKeyDown(Key::Back); }
+  // Presses of a key this frame, repeats included (text editing); at least 1 on its down edge.
+  static int KeyPresses(Key k) {
+    int n = 0;
+    for (Key p : cur_.keysPressed) n += p == k;
+    return n > 0 ? n : GetKeyDown(k) ? 1 : 0;
+  }
   static const std::string& TextTyped() { return cur_.textTyped; }
 
   // The installed source (the window, a scripted source, or none for silence).
@@ -75,7 +87,11 @@ class Input {
     next.pointerPosition = cur_.pointerPosition;
     if (source_) source_->Poll(next);
     cur_ = next;
+    if (onPolled) onPolled(cur_);
   }
+  // Sees every frame's input once it is read (race recordings).
+  static inline std::function<void(const InputFrame&)> onPolled;
+
   static void Reset() {
     prev_ = cur_ = InputFrame{};
     source_.reset();

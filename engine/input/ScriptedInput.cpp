@@ -9,6 +9,7 @@ void ScriptedInput::Poll(InputFrame& frame) {
     frame = last_;
     // One-shot parts are reported once.
     last_.keysHeld.clear();
+    last_.keysPressed.clear();
     last_.textTyped.clear();
     last_.scrollDelta = glm::vec2(0);
     return;
@@ -23,6 +24,7 @@ InputFrame& ScriptedInput::Tail() {
 InputFrame ScriptedInput::Next() {
   InputFrame f = Tail();
   f.keysHeld.clear();
+  f.keysPressed.clear();
   f.textTyped.clear();
   f.scrollDelta = glm::vec2(0);
   return f;
@@ -65,9 +67,24 @@ ScriptedInput& ScriptedInput::Tap(const glm::vec2& point) {
 }
 
 ScriptedInput& ScriptedInput::PressKey(Key key) {
+  return PressKeyTimes(key, 1);
+}
+
+ScriptedInput& ScriptedInput::PressKeyTimes(Key key, int times) {
   InputFrame f = Next();
   f.keysHeld.insert(key);
+  for (int i = 0; i < times; ++i) f.keysPressed.push_back(key);
   queue_.push_back(std::move(f));
+  return *this;
+}
+
+ScriptedInput& ScriptedInput::HoldKey(Key key, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    InputFrame f = Next();
+    f.keysHeld.insert(key);
+    if (i == 0) f.keysPressed.push_back(key);
+    queue_.push_back(std::move(f));
+  }
   return *this;
 }
 

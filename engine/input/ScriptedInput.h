@@ -23,6 +23,10 @@ class ScriptedInput : public InputSource {
   ScriptedInput& Tap(const glm::vec2& point);
   // A key held for one frame (Back is the device back key).
   ScriptedInput& PressKey(Key key);
+  // One frame in which the key was pressed this many times (fast typing, the keyboard's repeat).
+  ScriptedInput& PressKeyTimes(Key key, int times);
+  // A key held down for this many frames, pressed on the first of them.
+  ScriptedInput& HoldKey(Key key, int frames);
   ScriptedInput& Back() { return PressKey(Key::Back); }
   ScriptedInput& Type(const std::string& utf8);
   ScriptedInput& Scroll(const glm::vec2& delta);

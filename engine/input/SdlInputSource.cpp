@@ -8,6 +8,36 @@ SdlInputSource::SdlInputSource() {
   // One path per device: no synthetic mouse events from touches and no touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Game-pads plugged in now arrive as "added" events too, so hot-plug has one path.
+  padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlInputSource::~SdlInputSource() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
+  if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+Key SdlInputSource::MapPadButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Back;
+    default:
+      return Key::Other;
+  }
+}
+
+void SdlInputSource::KeyDown(Key k) {
+  keysPressed_.push_back(k);
+  keysHeld_.insert(k);
+  keysPressedSincePoll_.insert(k);
+}
+
+void SdlInputSource::KeyUp(Key k) {
+  if (keysHeld_.erase(k) && keysPressedSincePoll_.count(k)) keysTapped_.insert(k);
 }
 
 void SdlInputSource::SetViewMapping(float pixelScale, int drawableWidth, int drawableHeight,
@@ -137,20 +167,44 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
       return true;
     }
     case SDL_KEYDOWN: {
-      if (e.key.repeat) return true;
       const Key k = MapKey(e.key.keysym.sym);
-      keysHeld_.insert(k);
-      keysPressedSincePoll_.insert(k);
+      if (e.key.repeat) {
+        keysPressed_.push_back(k);
+        return true;
+      }
+      KeyDown(k);
       return true;
     }
-    case SDL_KEYUP: {
-      const Key k = MapKey(e.key.keysym.sym);
-      if (keysHeld_.erase(k) && keysPressedSincePoll_.count(k)) keysTapped_.insert(k);
+    case SDL_KEYUP:
+      KeyUp(MapKey(e.key.keysym.sym));
       return true;
-    }
     case SDL_TEXTINPUT:
       text_ += e.text.text;
       return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);
+      if (it != pads_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        pads_.erase(it);
+      }
+      // A pad pulled out with a button down lets go of it.
+      KeyUp(Key::PadA);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const Key k = MapPadButton(e.cbutton.button);
+      if (k == Key::Other) return true;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        KeyDown(k);
+      else
+        KeyUp(k);
+      return true;
+    }
     default:
       return false;
   }
@@ -164,6 +218,8 @@ void SdlInputSource::Poll(InputFrame& frame) {
   // A key released before this poll still counts as held this frame if it was pressed after the
   // last one; otherwise its press would never be seen.
   for (Key k : keysTapped_) frame.keysHeld.insert(k);
+  frame.keysPressed = std::move(keysPressed_);
+  keysPressed_.clear();
   frame.textTyped = std::move(text_);
   text_.clear();
   scroll_ = glm::vec2(0);

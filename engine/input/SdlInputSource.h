@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <set>
+#include <vector>
 
 #include "engine/input/Input.h"
 
@@ -8,12 +10,17 @@ union SDL_Event;
 namespace Engine {
 
 // The window's input: the left mouse button or one touch is the finger, Escape is the back key.
+// Game-pads (SDL's game controller mapping, plugged in at any time) add their A button as a key
+// and B or Back as the back key.
 // The window hands every SDL event to HandleEvent; Poll reports the state once per frame. Mouse
 // events that SDL synthesises from touches (and touches from the mouse) are dropped, so a finger
 // never counts twice.
 class SdlInputSource : public InputSource {
  public:
   SdlInputSource();
+  ~SdlInputSource() override;
+  SdlInputSource(const SdlInputSource&) = delete;
+  SdlInputSource& operator=(const SdlInputSource&) = delete;
   void Poll(InputFrame& frame) override;
   // Returns true when the event was input.
   bool HandleEvent(const SDL_Event& e);
@@ -24,11 +31,15 @@ class SdlInputSource : public InputSource {
                       int viewY);
 
   static Key MapKey(int sdlKeycode);
+  static Key MapPadButton(int sdlControllerButton);
+  size_t PadCount() const { return pads_.size(); }
 
  private:
   glm::vec2 ToScreen(float windowX, float windowY) const;
   void PointerDown(const glm::vec2& p);
   void PointerUp(const glm::vec2& p);
+  void KeyDown(Key k);
+  void KeyUp(Key k);
 
   float pixelScale_ = 1;
   int drawableWidth_ = 540;
@@ -43,8 +54,11 @@ class SdlInputSource : public InputSource {
   glm::vec2 scroll_{0};
   std::set<Key> keysHeld_;
   std::set<Key> keysPressedSincePoll_;
-  std::set<Key> keysTapped_;  // pressed and released between two polls
+  std::set<Key> keysTapped_;      // pressed and released between two polls
+  std::vector<Key> keysPressed_;  // every press since the last poll, repeats included
   std::string text_;
+  bool padsReady_ = false;
+  std::map<int, void*> pads_;  // open game-pads by joystick instance id
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ struct HttpClient::Active {
   bool tooLarge = false;
   curl_off_t dlTotal = 0, dlNow = 0;
   float reportedProgress = 0;
+  std::chrono::steady_clock::time_point deadline;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Active() {
@@ -181,8 +183,11 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request, OnDone onDon
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(r.connectTimeoutSeconds));
-  if (r.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(r.timeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(r.ConnectBound()));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(r.TotalBound()));
+  a->deadline = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(r.TotalBound()));
   // A proxy from the environment must never see loopback traffic (tests, local services).
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
@@ -316,6 +321,20 @@ void HttpClient::Deliver(std::vector<Completion>& done) {
       Log::Error(std::string("HTTP completion callback failed: ") + e.what());
     }
   }
+}
+
+double HttpClient::SecondsToLongestBound() const {
+  const auto now = std::chrono::steady_clock::now();
+  double longest = 0;
+  for (const auto& [id, a] : active_)
+    longest = std::max(longest, std::chrono::duration<double>(a->deadline - now).count());
+  return longest;
+}
+
+bool HttpClient::PaceVirtualFrame(int frameMilliseconds) {
+  if (SecondsToLongestBound() <= 0) return false;
+  Poll(frameMilliseconds);
+  return true;
 }
 
 bool HttpClient::Cancel(uint64_t id) {

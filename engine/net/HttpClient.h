@@ -36,6 +36,13 @@ class HttpClient : public Subsystem {
   bool Cancel(uint64_t id);
   void CancelAll();
   size_t ActiveCount() const { return active_.size() + failed_.size(); }
+  // Wall seconds until the last running transfer reaches its time-out; 0 when none runs. A
+  // virtual clock may be held back to the wall only this long, never longer.
+  double SecondsToLongestBound() const;
+  // For a virtual clock: while a transfer is within its bound, waits up to one real frame for
+  // network activity, so game-time waits for an answer last about as long as on the wall.
+  // Returns whether it waited. A misbehaving server costs at most its transfer's bound.
+  bool PaceVirtualFrame(int frameMilliseconds = 1000 / 60);
 
   void OnBeginFrame() override { Poll(); }
   void OnQuit() override { CancelAll(); }

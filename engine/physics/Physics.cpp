@@ -37,6 +37,10 @@ void Physics::Uninstall() {
   w.installed = false;
 }
 
+bool Physics::Restart() {
+  return PhysicsWorld::Get().Restart();
+}
+
 bool Physics::Installed() {
   return PhysicsWorld::Get().installed;
 }

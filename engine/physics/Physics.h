@@ -35,6 +35,9 @@ class Physics {
   static bool LoadSettings();
   static void Uninstall();
   static bool Installed();
+  // Starts the world afresh once every collider, body and joint is gone (the scene cleared), so
+  // that the next scene runs exactly as in a fresh process; false, and nothing done, otherwise.
+  static bool Restart();
 
   static glm::vec3 Gravity();
   static void SetGravity(const glm::vec3& g);

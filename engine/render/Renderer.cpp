@@ -100,7 +100,9 @@ void Renderer::OnDraw() {
     const std::string path =
         (std::filesystem::path(DataFolder()) / fmt::format("Screenshot_{}.png", Time::FrameCount()))
             .string();
-    pending_.push_back({path, {}});
+    pending_.push_back({path, [](const std::string& written) {
+                          if (onKeyScreenshot) onKeyScreenshot(written);
+                        }});
   }
   // The --screenshot flag with --frames: the last frame is this one.
   const RunOptions& o = RunOptions::Current();

@@ -26,6 +26,9 @@ class Renderer : public Subsystem {
   ~Renderer() override;
 
   static Renderer* Current();
+  // Told of every F12 screenshot once written: its path, or empty on failure (the game shows
+  // a message).
+  static inline std::function<void(const std::string&)> onKeyScreenshot;
 
   RenderBackend& Backend() { return *backend_; }
   Window* GetWindow() { return window_.get(); }

@@ -100,7 +100,7 @@ void InputField::OnFrame() {
     return;
   }
   if (!Input::TextTyped().empty()) Append(Input::TextTyped());
-  if (Input::GetKeyDown(Key::Backspace)) Backspace();
+  for (int i = Input::KeyPresses(Key::Backspace); i > 0; --i) Backspace();
   if (Input::GetKeyDown(Key::Enter)) {
     if (lineType == LineType::SingleLine) {
       DeactivateInputField();

@@ -44,6 +44,7 @@ int Console::maxTextLength = Console::kMaxTextLength;
 int Console::threadCounter = 0;
 Engine::Ref<Engine::UI::Text> Console::textVisual;
 std::vector<Console::LogText> Console::textList;
+std::vector<std::string> Console::history;
 
 namespace {
 
@@ -174,13 +175,14 @@ void Console::OnCreate() {
   // Editing also ends when the field loses focus, as when the run button is pressed: only Enter
   // runs the line here, or the button's press would run it twice.
   if (userInput)
-    userInput->onEndEdit.Add([](const std::string& text) {
-      if (Engine::Input::GetKeyDown(Engine::Key::Enter)) RunCommand(text);
+    userInput->onEndEdit.Add([self = Engine::Ref<Console>(this)](const std::string& text) {
+      if (self && Engine::Input::GetKeyDown(Engine::Key::Enter)) self->RunInput(text, true);
     });
   if (runButton)
     runButton->onClick.Add([self = Engine::Ref<Console>(this)] {
-      if (self && self->userInput) RunCommand(self->userInput->text);
+      if (self && self->userInput) self->RunInput(self->userInput->text, false);
     });
+  historyAt_ = history.size();
   if (toggleButton)
     toggleButton->onClick.Add([self = Engine::Ref<Console>(this)] {
       if (self) self->SetShown(!self->Shown());
@@ -231,9 +233,38 @@ void Console::SetShown(bool shown) {
   if (shown) RefreshInfo();
 }
 
+void Console::RunInput(std::string line, bool keepEditing) {
+  if (line.find_first_not_of(' ') == std::string::npos) return;
+  if (history.empty() || history.back() != line) history.push_back(line);
+  if (history.size() > kMaxHistory) history.erase(history.begin());
+  historyAt_ = history.size();
+  if (userInput) {
+    userInput->SetText("");
+    // Enter leaves the caret in the field for the next line, as a terminal does.
+    if (keepEditing) {
+      if (auto* es = Engine::UI::EventSystem::Current())
+        es->SetSelectedGameObject(userInput->GetSceneObject());
+      userInput->ActivateInputField();
+    }
+  }
+  RunCommand(line);
+}
+
+void Console::BrowseHistory() {
+  if (!userInput || !userInput->IsFocused() || history.empty()) return;
+  const int up = Engine::Input::KeyPresses(Engine::Key::Up);
+  const int down = Engine::Input::KeyPresses(Engine::Key::Down);
+  if (up == 0 && down == 0) return;
+  historyAt_ = std::min(historyAt_, history.size());
+  for (int i = 0; i < up && historyAt_ > 0; ++i) --historyAt_;
+  for (int i = 0; i < down && historyAt_ < history.size(); ++i) ++historyAt_;
+  userInput->SetText(historyAt_ < history.size() ? history[historyAt_] : "");
+}
+
 void Console::OnFrame() {
   UpdateFps();
   if (Engine::Input::GetKeyDown(Engine::Key::BackQuote)) SetShown(!Shown());
+  BrowseHistory();
   if (++threadCounter % 3 != 0) return;
   Engine::RectTransform* content = ContentOf(scrollbox.Get());
   const float oldHeight = content ? content->SizeDelta().y : 0;
@@ -379,6 +410,7 @@ void Console::ResetLog() {
   for (auto& e : textList)
     if (e.visual) Engine::World::Get().DestroyNow(e.visual->GetSceneObject());
   textList.clear();
+  history.clear();
   fpsTimeCounter = 0;
   fpsFrameCounter = 0;
   threadCounter = 0;
@@ -478,7 +510,12 @@ void Console::SaveLog() {
     return;
   }
   Engine::Log::Info("Saved to " + path);
-  ShareText(Engine::Application::ProductName() + " " + Engine::Application::Version(), text);
+  std::string shared = text;
+  if (logAttachment) {
+    const std::string attachment = logAttachment();
+    if (!attachment.empty()) shared += "\r\n" + attachment;
+  }
+  ShareText(Engine::Application::ProductName() + " " + Engine::Application::Version(), shared);
 }
 
 void Console::ShareText(const std::string& title, const std::string& message) {

@@ -86,8 +86,13 @@ class Console : public Base {
   static std::vector<MethodObject>& methods() { return ConsoleRegistry::Methods(); }
   // Runs a typed line; every problem is reported as a log line.
   static void RunCommand(const std::string& str);
+  // Lines run from the field, oldest first (the up arrow walks back through them).
+  static std::vector<std::string> history;
+  static constexpr size_t kMaxHistory = 50;
 
   static void SaveLog();
+  // What "save log" adds to the text it shares (the game's last race recording); empty: nothing.
+  static inline std::function<std::string()> logAttachment;
   static void ClearCache();
   static void ClearData();
   static void PathData();
@@ -122,6 +127,9 @@ class Console : public Base {
   static void ClearList();
   void EnsureEventSystem();
   void RefreshInfo();
+  // Runs the field's line, remembers it and empties the field for the next one.
+  void RunInput(std::string line, bool keepEditing);  // a copy: the field is emptied first
+  void BrowseHistory();
   void UpdateFps();
   void MoveOnePending();
   void LayoutEntries(float oldContentHeight, float oldPosition);
@@ -129,6 +137,7 @@ class Console : public Base {
   Engine::Routine RefreshRoutine();
 
   uint64_t logCallback_ = 0;
+  size_t historyAt_ = 0;  // history.size() while typing a new line
 };
 
 }  // namespace Lumora

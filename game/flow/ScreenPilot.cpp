@@ -15,6 +15,7 @@
 #include "game/meta/inventory/Popup_InventoryReward.h"
 #include "game/race/AutoPilot.h"
 #include "game/race/Playground.h"
+#include "platform/loading/Popup_Internet.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
 namespace Zel {
@@ -81,6 +82,7 @@ void ScreenPilot::Report() {
   result_.gems = Profile::Gems();
   result_.keys = Profile::Keys();
   result_.paid = result_.gems - gemsBefore_;
+  Profile::SaveNow();  // a result reported is a result on disk
   std::printf("%s\n", result_.ToJson().c_str());
   std::fflush(stdout);
   ++finished;
@@ -99,7 +101,12 @@ void ScreenPilot::OnFrame() {
     } else if (now - popupSince_ > kPopupPatience) {
       // The inventory reward ignores the back key: it is let go by its no-thanks button.
       auto* reward = dynamic_cast<Popup_InventoryReward*>(popup);
-      if (!reward) {
+      // The connection popup ignores the back key too; its button closes it once the network
+      // is back, and only shakes before.
+      auto* offline = dynamic_cast<Popup_Internet*>(popup);
+      if (offline) {
+        if (offline->backButton) Tap(offline->backButton.Get());
+      } else if (!reward) {
         Engine::Input::SetSource(finger_);
         finger_->Back();
       } else if (!reward->Closing() && reward->loseIt) {

@@ -33,11 +33,17 @@ class State_Main : public Lumora::GameState {
   void Back() override;
   void OnCreate() override;
   void OnStart() override;
+  // Space, Enter or a game-pad's A start the race like a press on the track.
+  void OnFrame() override;
 
  private:
   Engine::Routine StartSequence();
   void OnInsta();
   void OnStartPressed();
+  // True when a point lies on one of the screen's panels (bars, progress, inventory): a press
+  // there belongs to the panel, not to the start area under it.
+  bool OnPanel(const glm::vec2& screenPoint, const Engine::Component* camera = nullptr) const;
+  static constexpr float kPanelAlpha = 0.5f;  // backings at least this opaque are panels
 
   bool startLive_ = false;
   bool started_ = false;

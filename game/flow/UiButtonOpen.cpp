@@ -25,11 +25,11 @@ void OpenOrReport(const std::function<void()>& opener, const char* screen) {
 }  // namespace
 
 std::string UiButtonOpen::LandLockedText(int unlockLevel) {
-  return "Reach to level " + std::to_string(unlockLevel) + " to\nopen it";
+  return "Reach level " + std::to_string(unlockLevel) + " to\nopen it";
 }
 
 std::string UiButtonOpen::ShopLockedText(int unlockLevel) {
-  return "Reach to level " + std::to_string(unlockLevel) + "\nto open it";
+  return "Reach level " + std::to_string(unlockLevel) + "\nto open it";
 }
 
 void UiButtonOpen::OnStart() {

@@ -20,6 +20,8 @@
 #include "game/race/Playground.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
+#include "game/race/UiRaceProgress.h"
+#include "game/race/tutorial/RaceTutorial.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
 namespace Zel {
@@ -48,6 +50,8 @@ void RegisterRaceComponents() {
   ComponentRegistry::Register<State_Playing>("State_Playing");
   ComponentRegistry::Register<Popup_SceneLoading>("Popup_SceneLoading");
   ComponentRegistry::Register<AutoPilot>("AutoPilot");
+  ComponentRegistry::Register<RaceTutorial>("RaceTutorial");
+  ComponentRegistry::Register<UiRaceProgress>("UiRaceProgress");
   // The playing screen's gem counter and its particle layer.
   RegisterPresenterComponents();
 }

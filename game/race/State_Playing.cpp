@@ -41,6 +41,7 @@ void State_Playing::OnStart() {
     });
   }
   ZelAnalytics::SwitchScene("race");
+  started_ = true;
 }
 
 void State_Playing::OnFrame() {
@@ -50,6 +51,14 @@ void State_Playing::OnFrame() {
 void State_Playing::OnPhysicsStep() {
   if (controller && controller->CurrentState == UiPlayerControllerBase::State::Hold)
     if (Player* p = Playground::player.Get()) p->PointerHold();
+}
+
+void State_Playing::OnApplicationPause(bool paused) {
+  // Only a running race with nothing over it: an open popup (the pause popup itself, an offer)
+  // already holds the player's attention.
+  if (!paused || finished_ || !started_ || Lumora::GameManager::CurrentPopup()) return;
+  if (Lumora::GameManager::CurrentState.Get() != this) return;
+  Back();
 }
 
 void State_Playing::GameFinished() {

@@ -23,9 +23,12 @@ class State_Playing : public Lumora::GameState {
   void OnStart() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
+  // A window that loses focus mid-race pauses it, as the back key does.
+  void OnApplicationPause(bool paused) override;
 
  private:
   bool finished_ = false;
+  bool started_ = false;
 };
 
 }  // namespace Zel

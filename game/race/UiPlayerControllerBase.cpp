@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/race/FingerKeys.h"
 
 namespace Zel {
 
@@ -27,9 +28,10 @@ void UiPlayerControllerBase::BaseUpdate() {
   }
   Engine::UI::PointerEventData& data = events->PointerData();
   bool over = data.pointerCurrentRaycast.sceneObject.Get() == GetSceneObject();
-  if (over && Engine::Input::GetPointer()) {
+  const bool touched = over && Engine::Input::GetPointer();
+  if (touched || FingerKeys::Held()) {
     glm::vec2 local = position;
-    if (rectTransform)
+    if (touched && rectTransform)
       Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
           *rectTransform, Engine::Input::PointerPosition(), data.EnterEventCamera(), local);
     switch (state) {

@@ -38,6 +38,7 @@ void AskProvider(F&& call, const std::function<void()>& failed) {
 }  // namespace
 
 std::function<bool(const Ad::Place&)> Ad::OnValidateAdPlace;
+std::function<void(const Ad::Place&)> Ad::OnRewardedClosedEarly;
 
 bool Ad::Place::IsActive() const {
   if (!VerifyAdPlace(*this) || active.empty()) return false;
@@ -98,7 +99,11 @@ void Ad::ShowBanner(Place& adPlace) {
     Engine::Log::Error("Type mismatch on Ad.ShowBanner(" + adPlace.ToString() + ")!");
     return;
   }
-  ShowInternal(adPlace, [](bool success) { S().bannerShowed = success; });
+  // One banner request stands per session: the provider reports a shown banner without a
+  // success value, so the flag is set when the provider is asked and only its failure (or
+  // HideBanner) clears it.
+  ShowInternal(
+      adPlace, [](bool) {}, [] { S().bannerShowed = true; }, [] { S().bannerShowed = false; });
 }
 
 void Ad::Show(Place& adPlace, Callback callback) {
@@ -114,7 +119,8 @@ bool Ad::BannerShowed() {
   return S().bannerShowed;
 }
 
-void Ad::ShowInternal(Place& adPlace, Callback callback) {
+void Ad::ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked,
+                      std::function<void()> failedHook) {
   auto answer = [callback](bool shown) {
     if (callback) callback(shown);
   };
@@ -141,11 +147,15 @@ void Ad::ShowInternal(Place& adPlace, Callback callback) {
   auto closed = [place, answer](bool success) {
     Analytics::Ad::Succeed(place);
     answer(success);
+    if (!success && place.type == Type::Rewarded && OnRewardedClosedEarly)
+      OnRewardedClosedEarly(place);
   };
-  std::function<void()> failed = [place, answer] {
+  std::function<void()> failed = [place, answer, failedHook] {
     Analytics::Ad::Failed(place);
+    if (failedHook) failedHook();
     answer(false);
   };
+  if (asked) asked();
   switch (place.type) {
     case Type::Interstitial:
       AskProvider([&](IProvider& p) { p.ShowInterstitial(closed, failed); }, failed);
@@ -191,6 +201,7 @@ void Ad::Uninstall() {
   if (S().remoteStep) Loader::UnsubscribeLoadCompleted(S().remoteStep);
   S() = State{};
   OnValidateAdPlace = nullptr;
+  OnRewardedClosedEarly = nullptr;
 }
 
 }  // namespace Infrastructure

@@ -70,6 +70,8 @@ class Ad {
 
   // When set, replaces the level rule of VerifyAdPlace.
   static std::function<bool(const Place&)> OnValidateAdPlace;
+  // Told when a rewarded ad was closed before it paid (the game says so to the player).
+  static std::function<void(const Place&)> OnRewardedClosedEarly;
 
   // Applies the "adplaces" remote text (or the three min-level keys) and saves the services
   // configuration; run once when the start sequence completes.
@@ -79,7 +81,9 @@ class Ad {
   static void Uninstall();
 
  private:
-  static void ShowInternal(Place& adPlace, Callback callback);
+  // asked runs when the provider is asked, failedHook when it reports a failure.
+  static void ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked = {},
+                           std::function<void()> failedHook = {});
 };
 
 std::string ToString(Ad::Type type);

@@ -227,7 +227,8 @@ Engine::Routine Loader::Download(size_t index) {
       if (R().fetcher) {
         R().fetcher(url, onAnswer);
       } else {
-        // One attempt and no time-out of its own: the loader's wait is the only limit.
+        // One attempt and no game-time limit of its own: the HTTP service's wall-clock bound
+        // closes the transfer, the loader's wait only stops waiting for it.
         Lumora::Http::DownloadText(url, Lumora::Http::TextCallback(onAnswer), 0, 1);
       }
     } catch (...) {

@@ -1,11 +1,8 @@
 #include "sim/morvel/MorvelRemoteConfig.h"
 
-#include <optional>
-
-#include <httplib.h>
-
 #include "engine/bridge/Bridge.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/reflect/Json.h"
 #include "sim/SimScheduler.h"
 
@@ -24,44 +21,57 @@ void Failed() {
   Engine::Bridge::SendMessage("Morvel", "OnRemoteConfigFetchFailed", "");
 }
 
-// GETs a JSON object of values; empty optional on any failure.
-std::optional<nlohmann::json> Download(const std::string& url) {
-  auto scheme = url.find("://");
-  if (scheme == std::string::npos || url.compare(0, scheme, "http") != 0) return std::nullopt;
-  auto pathStart = url.find('/', scheme + 3);
-  std::string host = url.substr(0, pathStart);
-  std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-  httplib::Client client(host);
-  client.set_connection_timeout(3, 0);
-  client.set_read_timeout(5, 0);
-  auto res = client.Get(path.c_str());
-  if (!res || res->status != 200) return std::nullopt;
-  Engine::JsonLimits limits;
-  limits.maxBytes = 1024 * 1024;
-  limits.maxDepth = 32;
-  auto parsed = Engine::Json::Parse(res->body, limits);
-  if (!parsed.Ok() || !parsed.value.is_object()) return std::nullopt;
-  return parsed.value;
-}
-
 }  // namespace
 
 MorvelRemoteConfig::~MorvelRemoteConfig() {
-  JoinFetch();
+  CancelFetch();
 }
 
-void MorvelRemoteConfig::JoinFetch() {
-  if (thread_.joinable()) thread_.join();
+void MorvelRemoteConfig::CancelFetch() {
+  if (transfer_) transfer_->Abort();
+}
+
+bool MorvelRemoteConfig::FetchInFlight() const {
+  return transfer_ && !transfer_->IsDone();
 }
 
 void MorvelRemoteConfig::Fetched(const nlohmann::json& values) {
-  std::string text;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    values_ = values;
-    text = Engine::Json::Dump(values_);
-  }
-  Engine::Bridge::SendMessage("Morvel", "OnRemoteConfigFetched", text);
+  values_ = values;
+  Engine::Bridge::SendMessage("Morvel", "OnRemoteConfigFetched", Engine::Json::Dump(values_));
+}
+
+void MorvelRemoteConfig::Download(const std::string& url) {
+  const RemoteConfigSettings& s = settings_.remoteConfig;
+  Engine::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutSeconds = s.connectTimeoutSeconds;
+  request.timeoutSeconds = s.timeoutSeconds;
+  request.maxBodyBytes = s.maxBytes;
+  request.headers = {{"Accept", "application/json"}};
+  // A newer fetch replaces one still waiting; the old one never answers.
+  CancelFetch();
+  Engine::HttpClient::Install();
+  transfer_ = Engine::HttpClient::Main().Send(
+      std::move(request), [this, url](const Engine::HttpResponse& res) {
+        if (res.result != Engine::HttpResponse::Result::Completed || res.statusCode != 200) {
+          Engine::Log::Info("[Sim] Remote config from " + url +
+                            " failed: " + Engine::HttpResponse::ResultName(res.result) + " " +
+                            std::to_string(res.statusCode) + " " + res.error);
+          Failed();
+          return;
+        }
+        Engine::JsonLimits limits;
+        limits.maxBytes = settings_.remoteConfig.maxBytes;
+        limits.maxDepth = 32;
+        auto parsed = Engine::Json::Parse(res.body, limits);
+        if (!parsed.Ok() || !parsed.value.is_object()) {
+          Engine::Log::Info("[Sim] Remote config from " + url + " is not a JSON object (" +
+                            std::to_string(res.body.size()) + " bytes)");
+          Failed();
+          return;
+        }
+        Fetched(parsed.value);
+      });
 }
 
 JavaValue MorvelRemoteConfig::Call(const std::string& method, const Engine::JavaArgs& args) {
@@ -75,14 +85,7 @@ JavaValue MorvelRemoteConfig::Call(const std::string& method, const Engine::Java
     } else if (s.url.empty()) {
       SimScheduler::Get().After(s.fetchSeconds, [this, values = s.values] { Fetched(values); });
     } else {
-      JoinFetch();
-      thread_ = std::thread([this, url = s.url] {
-        auto values = Download(url);
-        if (values)
-          Fetched(*values);
-        else
-          Failed();
-      });
+      Download(s.url);
     }
     return {};
   }
@@ -90,7 +93,6 @@ JavaValue MorvelRemoteConfig::Call(const std::string& method, const Engine::Java
     Arg::Expect(args, 2, m);
     std::string key = Arg::String(args, 0, m);
     JavaValue fallback = args[1];
-    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     return AsText(*it);

@@ -21,7 +21,7 @@ void MorvelSdk::SetAdPresenter(std::shared_ptr<MorvelAds::Presenter> presenter) 
 }
 
 void MorvelSdk::Install(const SimSettings& settings) {
-  if (remoteConfig_) remoteConfig_->JoinFetch();
+  if (remoteConfig_) remoteConfig_->CancelFetch();
   // Answers still pending belong to the service objects replaced below.
   SimScheduler::Get().Clear();
   settings_ = settings;

@@ -107,8 +107,10 @@ TEST_F(DeviceServicesTest, NotificationsNeedTitleMessageAndTenSeconds) {
   MobileNotification::SendNotification(9, "Title", "Message", "app_icon");
   MobileNotification::TestNotif(5);
   EXPECT_TRUE(Logged("Delay must be greater that 10 !"));
-  MobileNotification::TestNotif(20);  // its text has no separator: nothing is posted
   EXPECT_EQ(Phone().notifications.size(), 1u);
+  MobileNotification::TestNotif(20);  // the console's test: a title and a message
+  ASSERT_EQ(Phone().notifications.size(), 2u);
+  EXPECT_EQ(Phone().notifications[1].title, "Test");
 }
 
 TEST_F(DeviceServicesTest, PausePlansRemindersOnceAndResumeWithdrawsThem) {

@@ -2,8 +2,9 @@
 
 #include "engine/net/HttpClient.h"
 #include "frame/Http.h"
+#include "frame/HttpConfig.h"
 #include "tests/frame/FrameTestSupport.h"
-#include "tests/frame/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Lumora;
 using Status = Http::Status;
@@ -40,7 +41,7 @@ class HttpTest : public FrameTest::Fixture {
       a.at = Engine::Time::TimeSinceStart();
     };
   }
-  FrameTest::LocalHttpServer server;
+  TestSupport::LocalHttpServer server;
 };
 }  // namespace
 
@@ -74,7 +75,7 @@ TEST_F(HttpTest, OnlyA200IsSuccessAndItsTextLosesTheByteOrderMark) {
 
 TEST_F(HttpTest, NoNetworkTriesEveryEffortASecondApartAndReportsOnce) {
   Answer a;
-  const int port = FrameTest::LocalHttpServer::ClosedPort();
+  const int port = TestSupport::LocalHttpServer::ClosedPort();
   const double start = Engine::Time::TimeSinceStart();
   Http::DownloadText("http://127.0.0.1:" + std::to_string(port) + "/x", std::nullopt, std::nullopt,
                      Into(a), {}, 0, 3);
@@ -105,7 +106,7 @@ TEST_F(HttpTest, PostSendsJsonAndHeadersReplaceDefaults) {
   ASSERT_TRUE(RunUntil([&] { return post.calls && emptyPost.calls && get.calls; }));
   EXPECT_EQ(*post.text,
             "POST|{\"k\":2}|Accept=text/plain;Cache-Control=no-cache, no-store, "
-            "must-revalidate;Content-Type=application/json;X-Extra=1;");
+            "must-revalidate;Content-Type=application/json;X-Extra=1;X-Test=;");
   EXPECT_EQ(emptyPost.text->substr(0, 6), "POST||");
   EXPECT_NE(emptyPost.text->find("Content-Type=application/json"), std::string::npos);
   EXPECT_EQ(get.text->substr(0, 5), "GET||");
@@ -132,7 +133,7 @@ TEST_F(HttpTest, TimeOutEndsTheAttemptInGameTime) {
   pollMilliseconds = 0;
   Answer a;
   const double start = Engine::Time::TimeSinceStart();
-  Http::DownloadText(server.Url("/hang"), std::nullopt, std::nullopt, Into(a), {}, 2, 1);
+  Http::DownloadText(server.Url("/silent"), std::nullopt, std::nullopt, Into(a), {}, 2, 1);
   ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }));
   EXPECT_EQ(a.status, Status::NetworkError);
   EXPECT_NEAR(a.at - start, 2.0, 0.1);
@@ -177,4 +178,36 @@ TEST_F(HttpTest, QueuedRequestsStartASecondApart) {
   EXPECT_EQ(started[0], 0.0);
   EXPECT_GE(started[1] - started[0], 1.0 - 1e-6);
   EXPECT_LT(started[1] - started[0], 1.1);
+}
+
+// Each misbehaving answer ends the attempt within the wall-clock bound of the configuration,
+// however much game time the frames give it, and a long answer reaches the log only as a prefix.
+TEST_F(HttpTest, MisbehavingServersEndWithinTheConfiguredBoundAndAreLoggedShort) {
+  HttpConfig saved = HttpConfig::Instance();
+  HttpConfig::Instance().textTimeoutSeconds = 0.5;
+  HttpConfig::Instance().maxTextBytes = size_t{1} << 20;
+  for (const char* path : {"/silent/zel/config.txt", "/drip", "/endless", "/huge"}) {
+    Answer a;
+    const auto start = std::chrono::steady_clock::now();
+    Http::DownloadText(server.Url(path), std::nullopt, std::nullopt, Into(a));
+    ASSERT_TRUE(RunUntil([&] { return a.calls > 0; }, 5)) << path;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(a.status, Status::NetworkError) << path;
+    EXPECT_FALSE(a.text) << path;
+    EXPECT_LT(wall, 1.5) << path;
+  }
+  EXPECT_TRUE(Http::requests.empty());
+
+  // An answer within the cap is whole for the caller and short in the log.
+  HttpConfig::Instance().maxTextBytes = size_t{4} << 20;
+  logged.clear();
+  Answer big;
+  Http::DownloadText(server.Url("/big-sized"), std::nullopt, std::nullopt, Into(big));
+  ASSERT_TRUE(RunUntil([&] { return big.calls > 0; }));
+  ASSERT_EQ(big.status, Status::Done);
+  EXPECT_EQ(big.text->size(), size_t{1} << 20);
+  EXPECT_TRUE(Logged("... (1048576 bytes)"));
+  for (auto& [level, m] : logged) EXPECT_LT(m.size(), 2000u);
+  HttpConfig::Instance() = saved;
 }

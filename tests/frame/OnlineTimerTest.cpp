@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -91,4 +93,21 @@ TEST_F(OnlineTimerTest, OnTheVirtualClockTheCalendarMovesWithFrames) {
   EXPECT_EQ(DeviceClock::UnixSeconds() - start, 30);
   Engine::EngineLoop::Get().Reset();  // a fresh engine clock does not move the calendar back
   EXPECT_EQ(DeviceClock::UnixSeconds() - start, 30);
+}
+
+TEST_F(OnlineTimerTest, AbsurdStoredTimesGiveAnswersInRange) {
+  const int64_t now = Timer::CurrentSeconds();
+  struct Case {
+    int64_t start;
+    float duration;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{INT64_MIN, 60, INT_MIN}, Case{INT64_MAX, 60, INT_MAX},
+        Case{now - 3'000'000'000LL, 60, INT_MIN}, Case{now + 3'000'000'000LL, 60, INT_MAX},
+        Case{now, 1e30f, INT_MAX}, Case{now, -1e30f, INT_MIN}, Case{now, std::nanf(""), 0},
+        Case{now - 100, 3600, 3500}}) {
+    Timer::data = {{3, c.start, c.duration}};
+    EXPECT_EQ(Timer::GetRemainSeconds(3, 10), c.expected) << c.start << " " << c.duration;
+  }
 }

@@ -1,10 +1,11 @@
-#include <httplib.h>
+#include <chrono>
 
 #include <thread>
 
 #include "engine/bridge/JavaClass.h"
 #include "sim/morvel/MorvelSdk.h"
 #include "tests/sim/SimFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 using Engine::JavaClass;
 using Engine::JavaObject;
@@ -120,34 +121,55 @@ TEST_F(MorvelSdkTest, RemoteConfigFailsFirstThenServesItsValues) {
   EXPECT_EQ(rc.Call<std::string>("getRemoteConfigValue", "missing", "d"), "d");
 }
 
-TEST_F(MorvelSdkTest, RemoteConfigFromTheGameServerAnswersFromItsOwnThread) {
-  httplib::Server server;
-  server.Get("/remote-config.json", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"dailyreward":"{\"dailyreward\":1}"})", "application/json");
-  });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
-
+TEST_F(MorvelSdkTest, RemoteConfigFromTheGameServerIsBoundedAndNeverHoldsTheQuit) {
+  TestSupport::LocalHttpServer server;
+  server.SetText("remote", R"({"dailyreward":"{\"dailyreward\":1}"})");
   Sim::SimSettings s;
-  s.remoteConfig.url = "http://127.0.0.1:" + std::to_string(port) + "/remote-config.json";
+  s.remoteConfig.url = server.Url("/text/remote");
+  s.remoteConfig.timeoutSeconds = 0.5;
+  s.remoteConfig.maxBytes = size_t{1} << 20;
   Install(s);
   JavaObject rc = Service("remoteConfig");
-  rc.Call("fetchRemoteConfig");
-  Sim::MorvelSdk::Get().RemoteConfig().JoinFetch();
-  RunSeconds(0.05);
+  auto& sdk = Sim::MorvelSdk::Get();
+  auto fetch = [&](const std::string& url) {
+    sdk.Settings().remoteConfig.url = url;
+    rc.Call("fetchRemoteConfig");
+    const auto start = std::chrono::steady_clock::now();
+    while (sdk.RemoteConfig().FetchInFlight() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      Engine::EngineLoop::Get().RunFrame();
+    RunSeconds(0.05);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  fetch(server.Url("/text/remote"));
   ASSERT_EQ(inbox->got.size(), 1u);
   EXPECT_EQ(inbox->got[0].method, "OnRemoteConfigFetched");
   EXPECT_EQ(rc.Call<std::string>("getRemoteConfigValue", "dailyreward", ""),
             R"({"dailyreward":1})");
 
-  server.stop();
-  serving.join();
-  rc.Call("fetchRemoteConfig");  // the server is gone
-  Sim::MorvelSdk::Get().RemoteConfig().JoinFetch();
-  RunSeconds(0.05);
-  ASSERT_EQ(inbox->got.size(), 2u);
-  EXPECT_EQ(inbox->got[1].method, "OnRemoteConfigFetchFailed");
+  // Silence, dripping, an endless or a huge answer, or no server: a failure within the bound,
+  // and the values of the last good fetch stay.
+  for (std::string url :
+       {server.Url("/silent"), server.Url("/drip"), server.Url("/endless"), server.Url("/huge"),
+        "http://127.0.0.1:" + std::to_string(TestSupport::LocalHttpServer::ClosedPort()) + "/"}) {
+    const size_t before = inbox->got.size();
+    EXPECT_LT(fetch(url), 1.5) << url;
+    ASSERT_EQ(inbox->got.size(), before + 1) << url;
+    EXPECT_EQ(inbox->got.back().method, "OnRemoteConfigFetchFailed") << url;
+  }
+  EXPECT_EQ(rc.Call<std::string>("getRemoteConfigValue", "dailyreward", ""),
+            R"({"dailyreward":1})");
+
+  // At quit a fetch in flight is dropped at once and never answers.
+  sdk.Settings().remoteConfig.url = server.Url("/silent");
+  rc.Call("fetchRemoteConfig");
+  Engine::EngineLoop::Get().RunFrame();
+  ASSERT_TRUE(sdk.RemoteConfig().FetchInFlight());
+  const size_t before = inbox->got.size();
+  Engine::EngineLoop::Get().Quit();
+  EXPECT_FALSE(sdk.RemoteConfig().FetchInFlight());
+  RunSeconds(0.1);
+  EXPECT_EQ(inbox->got.size(), before);
 }
 
 TEST_F(MorvelSdkTest, CloudSignInLoadAndSave) {

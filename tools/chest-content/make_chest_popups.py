@@ -45,11 +45,19 @@ def show_hide(start, hide):
     return {"type": "UiShowHide", "fields": {"startConfigId": start, "hideConfigId": hide}}
 
 
+def icon(name):
+    return {"type": "Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False,
+                                        "sprite": "Sprites/Icons/" + name}}
+
+
+# The lid's resting height over the chest's centre: its drawn bottom edge meets the body's top.
+LID_REST = 132
+
+
 def chest():
-    lid = node("Lid", [rect((420, 120), (0, 150)), image((0.78, 0.5, 0.2, 1), False)])
-    body = node("Body", [rect((460, 260), (0, -40)), image((0.6, 0.36, 0.14, 1), False)],
-                [node("Lock", [rect((90, 110), (0, 40)), image((0.98, 0.82, 0.25, 1), False)])])
-    box = node("Chest", [rect((520, 480), (0, 120)),
+    body = node("Body", [rect((460, 300), (0, -60)), icon("ChestBody")])
+    lid = node("Lid", [rect((440, 200), (0, LID_REST)), icon("ChestLid")])
+    box = node("Chest", [rect((520, 480), (0, 60)),
                          {"type": "Animation"},
                          {"type": "SimpleAnimation", "fields": {"animations": [
                              {"title": "open", "name": "ChestOpen",
@@ -60,6 +68,7 @@ def chest():
                            show_hide(5, 8)],
                  [node("Title", [rect((800, 160), (0, 480)), text("DAILY CHEST", 100,
                                                                   (1, 0.85, 0.3, 1))]),
+                  node("Glow", [rect((700, 700), (0, 60)), icon("Glow")]),
                   box, button])
     return {"name": "Popup_Chest",
             "components": [full(), image((0.02, 0.03, 0.08, 0.78)), show_hide(6, 7),
@@ -72,7 +81,7 @@ def chest():
 
 def rewards():
     gems = node("Gems", [rect((700, 360), (0, 60))],
-                [node("Icon", [rect((220, 220), (-170, 0)), image((0.3, 0.85, 0.95, 1), False)]),
+                [node("Icon", [rect((220, 220), (-170, 0)), icon("Gem")]),
                  node("Amount", [rect((380, 220), (150, 0)), text("+0", 120)])])
     empty = node("Empty", [rect((700, 360), (0, 60)),
                            text("The chest was empty!", 70, (0.85, 0.85, 0.9, 1))])
@@ -98,13 +107,13 @@ def scale_keys(*keys):
 
 
 def clips():
-    # Opening: the chest squashes, jumps and its lid flies up.
+    # Opening: the chest squashes, jumps and its lid flies up, staying under the title.
     yield "ChestOpen", {"name": "ChestOpen", "wrap": "Once", "length": 0.8, "curves": [
         {"path": "", "property": "localScale",
          "keys": scale_keys((0, 1), (0.15, 0.9), (0.35, 1.15), (0.8, 1))},
         {"path": "Lid", "property": "localPosition",
-         "keys": [{"t": 0, "v": [0, 150, 0]}, {"t": 0.35, "v": [0, 320, 0]},
-                  {"t": 0.8, "v": [0, 280, 0]}]}]}
+         "keys": [{"t": 0, "v": [0, LID_REST, 0]}, {"t": 0.35, "v": [0, 220, 0]},
+                  {"t": 0.8, "v": [0, 200, 0]}]}]}
     # Ready: the daily reward button breathes until it is claimed.
     yield "DailyReady", {"name": "DailyReady", "wrap": "Loop", "length": 1.2, "curves": [
         {"path": "", "property": "localScale",

@@ -114,8 +114,8 @@ def console():
                 node('Input', [rect((0, 0.5), (1, 0.5), (-(3 * 170 + 48), 90), (-(3 * 170) / 2, 0)),
                                image([0.95, 0.95, 0.97, 1]),
                                {'type': 'InputField', 'fields': {
-                                   'textComponent': {'path': 'Text', 'component': 'Text'},
-                                   'placeholder': {'path': 'Placeholder', 'component': 'Text'}}}], [
+                                   'textComponent': {'path': './Text', 'component': 'Text'},
+                                   'placeholder': {'path': './Placeholder', 'component': 'Text'}}}], [
                     node('Text', [rect((0, 0), (1, 1), (-28, -16)), text('', 32, INK, 3)]),
                     node('Placeholder', [rect((0, 0), (1, 1), (-28, -16)),
                                          text('category name args  (help)', 32,

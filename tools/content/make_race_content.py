@@ -22,6 +22,8 @@ ROOT = os.path.abspath(ROOT)
 WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
 LANES = [2.25, 0.75, -0.75, -2.25]
+FINISH_HEIGHT = 300.0  # finish trigger height above the track
+GUARD_HEIGHT = 150.0   # invisible side guards above a section's highest point
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
 
 
@@ -130,9 +132,23 @@ def section(name, mesh_name, profile, extra_children=()):
         mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
         {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
     ]
+    children += guards(profile[0][0], zl, min(y for _, y in profile), max(y for _, y in profile))
     children += list(extra_children)
     return {'name': name, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
             'children': children}
+
+
+def guards(z0, z1, ylo, yhi):
+    """Invisible side walls far above the visible ones: runners thrown high or sideways by
+    jumps, springs and each other come back down on the track instead of beside it."""
+    out = []
+    h = yhi - ylo + 20 + GUARD_HEIGHT
+    for side, x in (('L', -WIDTH / 2 - 0.3), ('R', WIDTH / 2 + 0.3)):
+        out.append({'name': 'Guard_' + side, 'layer': 'Default',
+                    'position': [x, r4(ylo - 20 + h / 2), r4((z0 + z1) / 2)],
+                    'components': [{'type': 'BoxCollider', 'fields': {
+                        'size': [0.6, r4(h), r4(z1 - z0 + 1.0)], 'friction': 0.05}}]})
+    return out
 
 
 # ---------------------------------------------------------------- road sections
@@ -215,9 +231,12 @@ def end_section(jackpot):
         return -3.4 - 0.05 * (z - 14.2)
     profile = sample(fn, 0, 60, 0.5)
     children = []
+    # The line's trigger rises far above the track and is thicker than the longest step of a
+    # fast runner: runners reach it airborne, tens of metres up, and every one of them crosses.
     finish = {'name': 'FinishLine', 'position': [0, r4(fn(3) + 2.0), 3.0],
-              'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
-                                                                 'size': [WIDTH, 4.0, 0.6]}},
+              'components': [{'type': 'BoxCollider', 'fields': {
+                  'isTrigger': True, 'size': [WIDTH + 4, FINISH_HEIGHT, 4.0],
+                  'center': [0, FINISH_HEIGHT / 2 - 4.0, 0]}},
                              {'type': 'LevelEndEntery', 'fields': {'particle': 'FinishLine/Confetti'}}],
               'children': [{'name': 'Confetti', 'position': [0, 2.0, 0], 'rotation': [-90, 0, 0],
                             'components': [{'type': 'ParticleSystem', 'fields': {
@@ -402,29 +421,36 @@ def hud():
         return {'type': 'RectTransform', 'fields': {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5],
                                                     'pivot': list(pivot), 'sizeDelta': list(size),
                                                     'anchoredPosition': list(anchored)}}
-    return {'name': 'HUD', 'position': [0, 1.9, 0], 'scale': 0.01,
-            'components': [rect((0, 1.9), (180, 90)),
+    # Just above the body, its rectangle no larger than the rank and gauge it holds: the race
+    # keeps the HUDs apart by these rectangles.
+    return {'name': 'HUD', 'position': [0, 1.45, 0], 'scale': 0.01,
+            'components': [rect((0, 1.45), (140, 80)),
                            {'type': 'Canvas', 'fields': {'renderMode': 2}},
+                           {'type': 'CanvasGroup', 'fields': {'blocksRaycasts': False}},
                            {'type': 'PlayerHUD', 'fields': {
-                               'topY': 3.6, 'normalY': 1.9, 'canvas': '.',
+                               'topY': 3.6, 'normalY': 1.45, 'canvas': '.',
+                               'group': {'path': 'Hero/HUD', 'component': 'CanvasGroup'},
                                'comboOutline': {'path': 'Hero/HUD/ComboFiller', 'component': 'Outline'},
                                'comboFiller': {'path': 'Hero/HUD/ComboFiller', 'component': 'Image'},
                                'comboBack': 'Hero/HUD/ComboBack',
                                'rank': {'path': 'Hero/HUD/Rank', 'component': 'Text'},
                                'rankPerfix': {'path': 'Hero/HUD/RankPrefix', 'component': 'Text'}}}],
             'children': [
-                {'name': 'ComboBack', 'components': [rect((0, -28), (130, 16)),
+                # The combo gauge: a rounded dark track that grows in, and its filling.
+                {'name': 'ComboBack', 'components': [rect((0, -30), (136, 22)),
                                                      {'type': 'Image', 'fields': {
-                                                         'color': [0, 0, 0, 0.55],
+                                                         'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                                         'color': [0.08, 0.08, 0.15, 0.7],
                                                          'raycastTarget': False}}]},
-                {'name': 'ComboFiller', 'components': [rect((0, -28), (126, 12)),
+                {'name': 'ComboFiller', 'components': [rect((0, -30), (126, 12)),
                                                        {'type': 'Image', 'fields': {
+                                                           'sprite': 'Sprites/Race/Pill',
                                                            'color': [1, 0.3, 0.9, 1], 'type': 3,
                                                            'fillMethod': 0, 'fillAmount': 0,
                                                            'raycastTarget': False}},
                                                        {'type': 'Outline', 'fields': {
-                                                           'effectColor': [1, 0.3, 0.9, 1],
-                                                           'effectDistance': [2, -2]}}]},
+                                                           'effectColor': [1, 0.3, 0.9, 0.6],
+                                                           'effectDistance': [1, -1]}}]},
                 {'name': 'Rank', 'components': [rect((-8, 10), (60, 56), (1, 0.5)),
                                                 {'type': 'Text', 'fields': {
                                                     'text': '', 'fontSize': 48, 'alignment': 5,
@@ -774,6 +800,129 @@ def gem_counter():
                     'raycastTarget': False}}]}]}
 
 
+def tutorial_overlay():
+    # The first races' tutorial: an animated hand and a line over the touch area (letting taps
+    # through), and a SKIP button that takes its own taps. Sprites: tools/race-ui-content.
+    def label(name, text, size, r, color=(1, 1, 1, 1)):
+        return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
+            'text': text, 'fontSize': size, 'alignment': 4, 'color': list(color),
+            'raycastTarget': False}},
+            {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.1, 0.2, 0.9],
+                                           'effectDistance': [3, -3]}}]}
+    return {'name': 'Tutorial', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'RaceTutorial', 'fields': {
+            'panel': {'path': './Panel', 'component': 'CanvasGroup'},
+            'label': {'path': './Panel/Text', 'component': 'Text'},
+            'hand': {'path': './Panel/Hand', 'component': 'RectTransform'},
+            'pressMark': './Panel/Ring',
+            'skipButton': {'path': './Skip', 'component': 'Button'}}}],
+        'children': [
+            {'name': 'Panel', 'components': [
+                rect((0, 0), (1, 1)),
+                {'type': 'CanvasGroup', 'fields': {'alpha': 0, 'interactable': False,
+                                                   'blocksRaycasts': False}}],
+             'children': [
+                 # The line high in the sky, the hand low: the runner between them stays seen.
+                 label('Text', '', 40, rect((0, 0.66), (1, 0.66), (-40, 130))),
+                 {'name': 'Ring', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (96, 96), (40, 0)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Ring',
+                                                  'raycastTarget': False}}]},
+                 {'name': 'Hand', 'components': [
+                     rect((0.5, 0.2), (0.5, 0.2), (150, 150), (40, 0), (0.43, 0.94)),
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Hand',
+                                                  'raycastTarget': False}}]}]},
+            {'name': 'Skip', 'components': [
+                rect((1, 1), (1, 1), (150, 60), (-24, -236), (1, 1)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                             'color': [0, 0, 0, 0.45]}},
+                {'type': 'Button'}],
+             'children': [label('Label', 'SKIP', 30, rect((0, 0), (1, 1)))]}]}
+
+
+def key_counter():
+    # The race's key counter, under the gems: a first place's key flies in here at the end.
+    return {'name': 'Keys', 'components': [
+        rect((0, 1), (0, 1), (220, 64), (24, -104), (0, 1)),
+        {'type': 'UiKeysPresenter', 'fields': {
+            'resourceParticle': {'path': './Particles', 'component': 'UiSimpleParticle'},
+            'text': {'path': './Count', 'component': 'Text'},
+            'image': {'path': './Icon', 'component': 'Image'},
+            'resourceStopSound': 'Sounds/Race/WinCounter',
+            'source': 2}},
+        {'type': 'UiResourceParticleManager', 'fields': {'type': 2}}],
+        'children': [
+            {'name': 'Icon', 'components': [
+                rect((0, 0.5), (0, 0.5), (52, 52), (40, 0)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Icons/Key',
+                                             'raycastTarget': False}}]},
+            {'name': 'Count', 'components': [
+                rect((0, 0), (1, 1), (-84, 0), (42, 0)),
+                {'type': 'Text', 'fields': {'text': '0', 'fontSize': 36, 'alignment': 3,
+                                            'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
+            {'name': 'Particles', 'components': [
+                rect((0, 0.5), (0, 0.5), (52, 52), (40, 0)),
+                {'type': 'UiSimpleParticle', 'fields': {
+                    'sprite': 'Sprites/Icons/Key', 'spriteSize': [40, 40],
+                    'startLife': [0.7, 0.9], 'startSize': [1, 1.2],
+                    'sizeOverLife': curve((0, 0.6, 3), (0.3, 1.4), (1, 0.9, -1)),
+                    'velocityOverLife': curve((0, 0, 0), (1, 1, 2.2)),
+                    'noiseOverLife': curve((0, 0), (0.5, 0.3), (1, 0)),
+                    'raycastTarget': False}}]}]}
+
+
+def race_progress():
+    # The race at a glance: the player's place, large, and a bar from start to finish with a
+    # mark per runner (the player's, bigger, drawn last).
+    def mark(name, size, color):
+        return {'name': name, 'components': [
+            rect((0, 0.5), (0, 0.5), (size, size)),
+            {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Dot', 'color': list(color),
+                                         'raycastTarget': False}}]}
+    def text(name, size, r, alignment):
+        return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
+            'text': '', 'fontSize': size, 'alignment': alignment, 'color': [1, 1, 1, 1],
+            'horizontalOverflow': 1, 'raycastTarget': False}},
+            {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.1, 0.2, 0.9],
+                                           'effectDistance': [3, -3]}}]}
+    bots = [(0.95, 0.4, 0.4, 1), (0.4, 0.75, 1, 1), (0.65, 0.9, 0.35, 1)]
+    return {'name': 'Progress', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'UiRaceProgress', 'fields': {
+            'bar': {'path': './Track', 'component': 'RectTransform'},
+            'marks': [{'path': './Track/You', 'component': 'RectTransform'}] +
+                     [{'path': './Track/Bot_%d' % i, 'component': 'RectTransform'}
+                      for i in range(1, 4)],
+            'place': {'path': './Place/Number', 'component': 'Text'},
+            'placeSuffix': {'path': './Place/Suffix', 'component': 'Text'},
+            'placeGroup': {'path': './Place', 'component': 'RectTransform'}}}],
+        'children': [
+            {'name': 'Place', 'components': [rect((0.5, 1), (0.5, 1), (200, 110), (0, -16),
+                                                  (0.5, 1))],
+             'children': [text('Number', 88, rect((0.5, 0.5), (0.5, 0.5), (120, 110), (16, 0),
+                                                  (1, 0.5)), 5),
+                          text('Suffix', 40, rect((0.5, 0.5), (0.5, 0.5), (80, 50), (20, 22),
+                                                  (0, 0.5)), 3)]},
+            {'name': 'Track', 'components': [
+                rect((0, 1), (1, 1), (-120, 14), (0, -206)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                             'color': [0.1, 0.12, 0.2, 0.45],
+                                             'raycastTarget': False}}],
+             'children': [
+                 {'name': 'Finish', 'components': [
+                     rect((1, 0.5), (1, 0.5), (8, 40)),
+                     {'type': 'Image', 'fields': {'color': [1, 1, 1, 0.95],
+                                                  'raycastTarget': False}}]}] +
+                [mark('Bot_%d' % (i + 1), 28, c) for i, c in enumerate(bots)] +
+                [mark('You', 42, (1, 0.85, 0.2, 1))]}]}
+
+
+def race_overlays():
+    # What the playing screen shows over the race besides its counters and pause button.
+    return [key_counter(), race_progress(), tutorial_overlay()]
+
+
 def layouts():
     write('States/State_Playing.prefab.json', {
         'name': 'State_Playing',
@@ -795,7 +944,8 @@ def layouts():
                                                       'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
                  {'name': 'Bar_R', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (11, 0)),
                                                   {'type': 'Image', 'fields': {
-                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]})
+                                                      'color': [1, 1, 1, 1], 'raycastTarget': False}}]}]}]
+        + race_overlays()})
     write('States/Popup_SceneLoading.prefab.json', {
         'name': 'Popup_SceneLoading',
         'components': [rect((0, 0), (1, 1)),

@@ -38,14 +38,17 @@ def show_hide(show, hide):
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, POP_OUT = 1, 2, 3, 4, 5, 8
 
 
-def counter(name, side, colour, kind):
+def icon(name):
+    return image(WHITE, False, sprite='Sprites/Icons/' + name, preserveAspect=True)
+
+
+def counter(name, side, sprite, kind):
     """A pill with an icon and a smoothly counting value."""
     anchor = (0, 0.5) if side == 'left' else (1, 0.5)
     pos = (40, -10) if side == 'left' else (-40, -10)
     path = 'TopBar/' + name
     return node(name, [rect(anchor, anchor, (300, 96), pos, anchor), image(PANEL, False)], [
-        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)),
-                      image(colour, False)]),
+        node('Icon', [rect((0, 0.5), (0, 0.5), (80, 80), (14, 0), (0, 0.5)), icon(sprite)]),
         node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5),
                        view(kind, label=ref(path + '/Value', 'Text'))]),
     ])
@@ -61,24 +64,27 @@ def gem_counter(side):
                              'text': ref(path + '/Value', 'Text'),
                              'image': ref(path + '/Icon', 'Image'),
                              'resourceParticle': ref(path + '/Particles', 'UiSimpleParticle')}}], [
-        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)), image(GEM, False)]),
+        node('Icon', [rect((0, 0.5), (0, 0.5), (80, 80), (14, 0), (0, 0.5)), icon('Gem')]),
         node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5)]),
         node('Particles', [rect((0, 0), (1, 1)),
                            {'type': 'UiSimpleParticle', 'fields': {
-                               'color': GEM, 'raycastTarget': False, 'spriteSize': [48, 48]}}]),
+                               'color': WHITE, 'raycastTarget': False, 'sprite': 'Sprites/Icons/Gem',
+                               'spriteSize': [56, 56]}}]),
     ])
 
 
-def page_button(name, label, page, x, colour, lock_text):
+def page_button(name, label, page, x, colour, lock_text, sprite):
     path = 'BottomBar/' + name
     return node(name, [rect((0.5, 0.5), (0.5, 0.5), (300, 190), (x, 0)), image(colour),
                        {'type': 'Button'},
                        {'type': 'UiButtonOpen', 'fields': {'page': page,
                                                            'button': ref(path, 'Button')}},
                        {'type': 'UiButtonSound'}, {'type': 'UiViewOnLevel'}], [
-        node('Label', [rect((0, 0), (1, 1), (0, -60), (0, -20)), text(label, 56)]),
-        node('Lock', [rect((1, 1), (1, 1), (190, 64), (20, 20), (1, 1)), image(BADGE, False)], [
-            node('Text', [rect((0, 0), (1, 1)), text(lock_text, 34, KEY)]),
+        node('Icon', [rect((0.5, 1), (0.5, 1), (100, 100), (0, -14), (0.5, 1)), icon(sprite)]),
+        node('Label', [rect((0, 0), (1, 0), (0, 70), (0, 10), (0.5, 0)), text(label, 56)]),
+        node('Lock', [rect((1, 1), (1, 1), (210, 64), (20, 20), (1, 1)), image(BADGE, False)], [
+            node('Icon', [rect((0, 0.5), (0, 0.5), (48, 48), (8, 0), (0, 0.5)), icon('Lock')]),
+            node('Text', [rect((0, 0), (1, 1), (-56, 0), (26, 0)), text(lock_text, 34, KEY)]),
         ]),
     ])
 
@@ -93,8 +99,8 @@ def daily_reward():
                                     'animator': ref('DailyReward/Chest', 'SimpleAnimation')}},
                                 show_hide(FROM_RIGHT, FROM_LEFT)], [
         # The icon breathes while the reward is ready (the button itself slides in and out).
-        node('Chest', [rect((0.5, 1), (0.5, 1), (110, 90), (0, -20), (0.5, 1)),
-                       image(ORANGE, False), {'type': 'Animation'},
+        node('Chest', [rect((0.5, 1), (0.5, 1), (120, 120), (0, -8), (0.5, 1)),
+                       icon('Chest'), {'type': 'Animation'},
                        {'type': 'SimpleAnimation', 'fields': {'animations': [
                            {'title': 'ready', 'name': 'DailyReady',
                             'clip': 'Game/Animations/DailyReady', 'id': 0}]}}]),
@@ -107,23 +113,24 @@ def main_screen():
     start = node('Start', [rect((0, 0.24), (1, 0.8)), image([1, 1, 1, 0]),
                            {'type': 'EventTrigger'}], [
         node('NormalTutorial', [rect((0.5, 0.5), (0.5, 0.5), (760, 200), (0, -380))], [
-            node('Finger', [rect((0.5, 1), (0.5, 1), (110, 110), (0, 0), (0.5, 1)),
-                            image([1, 1, 1, 0.85], False)]),
+            node('Finger', [rect((0.5, 1), (0.5, 1), (130, 130), (60, 0), (0.5, 1)),
+                            icon('Hand')]),
             node('Hint', [rect((0, 0), (1, 0), (0, 80), (0, 0), (0.5, 0)),
                           text('HOLD TO RUN', 64)]),
         ]),
-        node('LandTutorial', [rect((0.5, 0), (0.5, 0), (620, 220), (-300, 20), (0.5, 0))], [
+        # Held inside the screen's left edge; the arrow alone sits over the LAND button.
+        node('LandTutorial', [rect((0, 0), (0, 0), (640, 220), (30, 20), (0, 0))], [
             node('Hint', [rect((0, 1), (1, 1), (0, 90), (0, 0), (0.5, 1)),
                           text('A new land is open!', 52, KEY)]),
-            node('Arrow', [rect((0.5, 0), (0.5, 0), (60, 110), (0, 0), (0.5, 0)),
-                           image(KEY, False)]),
+            node('Arrow', [rect((0, 0), (0, 0), (110, 110), (260, 0), (0.5, 0)),
+                           icon('Arrow')]),
         ], active=False),
     ])
 
     top = node('TopBar', [rect((0, 1), (1, 1), (0, 190), (0, 0), (0.5, 1)),
                           image([0, 0, 0, 0.3], False), show_hide(FROM_TOP, FROM_BOTTOM)], [
         gem_counter('left'),
-        counter('Keys', 'right', KEY, 1),
+        counter('Keys', 'right', 'Key', 1),
         node('Level', [rect((0.5, 0.5), (0.5, 0.5), (360, 100), (0, -10)),
                        text('level 1', 64),
                        view(2, label=ref('TopBar/Level', 'Text'))]),
@@ -158,8 +165,7 @@ def main_screen():
                                        'filler': ref('Inventory/Bar/Fill', 'Image'),
                                        'percentText': ref('Inventory/Bar/Percent', 'Text'),
                                        'fillDuration': 0.5, 'delay': 1}}], [
-        node('Chest', [rect((0, 0.5), (0, 0.5), (90, 90), (15, 0), (0, 0.5)),
-                       image(ORANGE, False)]),
+        node('Chest', [rect((0, 0.5), (0, 0.5), (90, 90), (15, 0), (0, 0.5)), icon('Chest')]),
         node('Title', [rect((0, 1), (1, 1), (-140, 44), (55, -6), (0.5, 1)),
                        text('Inventory', 32, WHITE, 3)]),
         node('Bar', [rect((0, 0), (1, 0), (-150, 40), (55, 14), (0.5, 0)),
@@ -175,7 +181,7 @@ def main_screen():
                                  {'type': 'UiButtonOpen', 'fields': {
                                      'page': 0, 'button': ref('Settings', 'Button')}},
                                  {'type': 'UiButtonSound'}, show_hide(FROM_RIGHT, FROM_LEFT)], [
-        node('Gear', [rect((0.5, 0.5), (0.5, 0.5), (64, 64)), image(WHITE, False)]),
+        node('Gear', [rect((0.5, 0.5), (0.5, 0.5), (92, 92)), icon('Gear')]),
     ])
 
     insta = node('Insta', [rect((0, 0.5), (0, 0.5), (150, 150), (30, 260), (0, 0.5)),
@@ -188,8 +194,8 @@ def main_screen():
     # Lifted clear of the banner ad, which takes the screen's bottom edge.
     bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 170), (0.5, 0)),
                                 image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
-        page_button('LandButton', 'LAND', 1, -250, GREEN, 'Level 15'),
-        page_button('ShopButton', 'SHOP', 3, 250, ORANGE, 'Level 5'),
+        page_button('LandButton', 'LAND', 1, -250, GREEN, 'Level 15', 'Land'),
+        page_button('ShopButton', 'SHOP', 3, 250, ORANGE, 'Level 5', 'Shop'),
     ])
 
     return {

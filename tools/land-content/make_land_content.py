@@ -579,7 +579,7 @@ def text_view(path, title_colour):
         ]),
         node('Every', [centre((700, 80), (0, 20))], [
             node('Label', [rect((0, 0), (0.5, 1)), text('every', 44, [0.8, 0.85, 1, 1], 5)]),
-            node('Time', [rect((0.5, 0), (1, 1), (-20, 0), (10, 0)), text('5Mimutes', 44,
+            node('Time', [rect((0.5, 0), (1, 1), (-20, 0), (10, 0)), text('5 minutes', 44,
                                                                           WHITE, 3)]),
         ]),
     ], active=False)

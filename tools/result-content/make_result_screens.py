@@ -26,6 +26,10 @@ STAR_OFF = [0.3, 0.32, 0.4, 1]
 PLACES = 4
 
 
+def icon(name, **extra):
+    return image(WHITE, False, sprite='Sprites/Icons/' + name, preserveAspect=True, **extra)
+
+
 def centred(size, pos=(0, 0)):
     return rect((0.5, 0.5), (0.5, 0.5), size, pos)
 
@@ -66,11 +70,12 @@ def gem_counter():
                                    'image': ref('GemCounter/Icon', 'Image'),
                                    'resourceParticle': ref('GemCounter/Particles',
                                                            'UiSimpleParticle')}}], [
-        node('Icon', [rect((0, 0.5), (0, 0.5), (64, 64), (20, 0), (0, 0.5)), image(GEM, False)]),
+        node('Icon', [rect((0, 0.5), (0, 0.5), (80, 80), (14, 0), (0, 0.5)), icon('Gem')]),
         node('Value', [rect((0, 0), (1, 1), (-110, 0), (45, 0)), text('0', 50, WHITE, 5)]),
         node('Particles', [rect((0, 0), (1, 1)),
                            {'type': 'UiSimpleParticle', 'fields': {
-                               'color': GEM, 'raycastTarget': False, 'spriteSize': [48, 48]}}]),
+                               'color': WHITE, 'raycastTarget': False,
+                               'sprite': 'Sprites/Icons/Gem', 'spriteSize': [56, 56]}}]),
     ])
 
 
@@ -86,32 +91,44 @@ def win_screen():
             node('Name', [rect((0, 0), (1, 1), (-420, 0), (-20, 0)), text('', 56, WHITE, 3)]),
             node('Prize', [rect((1, 0.5), (1, 0.5), (170, 100), (-100, 0), (1, 0.5)),
                            text('', 56, GEM, 5)]),
-            node('Gem', [rect((1, 0.5), (1, 0.5), (60, 60), (-25, 0), (1, 0.5)),
-                         image(GEM, False)]),
+            node('Gem', [rect((1, 0.5), (1, 0.5), (70, 70), (-20, 0), (1, 0.5)), icon('Gem')]),
         ]))
 
+    # A first place: the trophy pops out of a glow while stars burst around it.
     celebration = node('Celebration', [centred((1080, 600), (0, -420)), show_hide(POP, POP_OUT)], [
-        node('Glow', [centred((700, 700)), image([1, 0.85, 0.3, 0.35], False)]),
-        node('Cup', [centred((260, 300), (0, 40)), image(GOLD, False)]),
+        node('Glow', [centred((760, 760), (0, 40)), icon('Glow')]),
+        node('Burst', [centred((420, 420), (0, 40)), {'type': 'UiParticle', 'fields': {
+            'sprite': 'Sprites/Icons/Star', 'spriteSize': [34, 34], 'raycastTarget': False,
+            'startLife': [0.9, 1.5], 'startSize': [0.6, 1.3], 'rateOverTime': 6,
+            'insideScale': [0.1, 0.1], 'outsideScale': [2.4, 2.4],
+            'bursts': [[0, 26, 32], [0.5, 10, 14]],
+            'velocityOverLife': {'keys': [{'time': 0, 'value': 0, 'outTangent': 2.4},
+                                          {'time': 1, 'value': 1, 'inTangent': 0}]}}}]),
+        node('Cup', [centred((300, 300), (0, 50)), icon('Trophy')]),
         node('Text', [centred((1000, 140), (0, -200)), text('1st place!', 96, GOLD)]),
     ], active=False)
 
+    # Any other place: the screen is tinted and the title turns red (set by the screen).
+    failed = node('Failed', [rect((0, 0), (1, 1)), image([0.45, 0.05, 0.1, 0.28], False)],
+                  active=False)
+
     reward = node('Reward', [rect((0, 0), (1, 0.45)), show_hide(FADE, QUICK_FADE)], [
-        node('Gems', [centred((560, 170), (0, 260)), image(PANEL, False)], [
-            node('Icon', [rect((0, 0.5), (0, 0.5), (110, 110), (30, 0), (0, 0.5)),
-                          image(GEM, False)]),
+        node('Gems', [centred((560, 170), (0, 300)), image(PANEL, False)], [
+            node('Icon', [rect((0, 0.5), (0, 0.5), (130, 130), (24, 0), (0, 0.5)),
+                          icon('Gem')]),
             node('Value', [rect((0, 0), (1, 1), (-170, 0), (70, 0)), text('0', 110, WHITE, 3)], [
                 node('FlyFrom', [centred((10, 10))]),
             ]),
         ]),
-        node('Added', [centred((400, 110), (0, 110)), text('', 80, GEM)], active=False),
-        button('AdButton', (640, 190), (0, -60), GREEN, 'CLAIM x5', 76,
+        node('Added', [centred((400, 110), (0, 160)), text('', 80, GEM)], active=False),
+        # Kept above the banner's strip at the screen's bottom.
+        button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
                extra=(show_hide(POP, POP_OUT),)),
         # Fades in place: a finger can press it the moment it appears.
-        button('NoButton', (420, 120), (0, -250), GREY, 'no, thanks', 52,
+        button('NoButton', (420, 120), (0, -170), GREY, 'no, thanks', 52,
                extra=(show_hide(FADE, QUICK_FADE),)),
         node('Next', [rect((0, 0), (1, 1)), show_hide(POP, POP_OUT)], [
-            button('NextButton', (560, 190), (0, -150), ORANGE, 'NEXT', 80),
+            button('NextButton', (560, 190), (0, -110), ORANGE, 'NEXT', 80),
         ], active=False),
     ], active=False)
 
@@ -126,7 +143,9 @@ def win_screen():
         'rewardGemLabel': ref('Reward/Gems/Value', 'Text'),
         'rewardAddetiveGemLabel': ref('Reward/Added', 'Text'),
         'names': names, 'prizes': prizes,
-        'phase_1': ref('Celebration'), 'phase_2': ref('Reward')}}], [
+        'phase_1': ref('Celebration'), 'phase_2': ref('Reward'),
+        'failed': ref('Failed')}}], [
+        failed,
         gem_counter(),
         node('Title', [rect((0, 1), (1, 1), (0, 170), (0, -120), (0.5, 1)), text('', 120, GOLD)]),
         node('Places', [rect((0, 0.45), (1, 0.9))], rows),
@@ -170,6 +189,7 @@ def lose_popup():
         'button': ref('Panel/Button', 'Button')}}], [
         node('Panel', [centred((820, 640)), image(PANEL, False)], [
             node('Title', [centred((740, 160), (0, 170)), text('YOU LOST', 110, RED)]),
+            node('Icon', [centred((130, 130), (0, 20)), icon('StarEmpty')]),
             button('Button', (520, 180), (0, -140), ORANGE, 'OK', 80),
         ]),
     ])
@@ -180,9 +200,10 @@ def rateus_popup():
     for i in range(5):
         x = (i - 2) * 150
         stars.append(node('Star%d' % (i + 1), [
-            centred((130, 130), (x, 0)), image(STAR_OFF), {'type': 'Button'},
-            {'type': 'RateStar', 'fields': {'value': i + 1}}], [
-            node('On', [rect((0, 0), (1, 1), (-16, -16)), image(GOLD, False)], active=False),
+            centred((140, 140), (x, 0)),
+            image(WHITE, sprite='Sprites/Icons/StarEmpty', preserveAspect=True),
+            {'type': 'Button'}, {'type': 'RateStar', 'fields': {'value': i + 1}}], [
+            node('On', [rect((0, 0), (1, 1)), icon('Star')], active=False),
         ]))
     return popup('Popup_Rateus', [{'type': 'Popup_Rateus', 'fields': {
         'stars': [ref('Panel/Stars/Star%d/On' % (i + 1)) for i in range(5)],
@@ -201,7 +222,8 @@ def rateus_popup():
 def toggle_row(name, label, y):
     path = 'Panel/' + name
     return node(name, [centred((760, 150), (0, y)), image(ROW, False)], [
-        node('Label', [rect((0, 0), (1, 1), (-260, 0), (-110, 0)), text(label, 64, WHITE, 3)]),
+        node('Icon', [rect((0, 0.5), (0, 0.5), (100, 100), (20, 0), (0, 0.5)), icon(name)]),
+        node('Label', [rect((0, 0), (1, 1), (-370, 0), (-55, 0)), text(label, 64, WHITE, 3)]),
         node('Switch', [rect((1, 0.5), (1, 0.5), (200, 100), (-30, 0), (1, 0.5)),
                         image(GREY),
                         {'type': 'Toggle', 'fields': {

@@ -25,6 +25,9 @@ class GameServer {
   void Stop();
   bool Running() const;
   std::string Address() const;
+  // A fingerprint of the folder's files (names, sizes, modification times), served at
+  // GET /_stamp so that a game can poll for changes without downloading everything.
+  static std::string FolderStamp(const std::string& root);
   // One line per request (method, path, status); none by default.
   void SetLogger(std::function<void(const std::string&)> logger);
 

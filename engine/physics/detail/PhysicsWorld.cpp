@@ -110,6 +110,30 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+bool PhysicsWorld::Restart() {
+  if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return false;
+  // Bullet's trees and pair cache keep the shape of past scenes, and the order in which they
+  // hand out objects decides ties: a new world plays the next scene as a fresh process would.
+  PhysicsWorld fresh;
+  std::swap(config_, fresh.config_);
+  std::swap(dispatcher_, fresh.dispatcher_);
+  std::swap(broadphase_, fresh.broadphase_);
+  std::swap(solver_, fresh.solver_);
+  std::swap(filter_, fresh.filter_);
+  std::swap(world_, fresh.world_);
+  rayIndex_ = StaticRayIndex();
+  rayCandidates_.clear();
+  pairs_.clear();
+  near_.clear();
+  pendingExits_.clear();
+  anyDirty_ = true;
+  syncedFrame_ = -1;
+  syncedFixedTime_ = -1;
+  sequence_ = 0;
+  layersVersion_ = fresh.layersVersion_;
+  return true;
+}
+
 Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
   for (const SceneObject* o = c->GetSceneObject(); o; o = o->Parent()) {
     for (auto& comp : o->Components()) {

@@ -109,6 +109,9 @@ class PhysicsWorld final : public Subsystem {
  public:
   static PhysicsWorld& Get();
   ~PhysicsWorld() override;
+  // A new Bullet world, as at start, once nothing is left in the old one; false (and nothing
+  // done) while colliders, bodies or joints remain.
+  bool Restart();
 
   btDiscreteDynamicsWorld& Bullet() { return *world_; }
   glm::vec3 gravity{0, -9.81f, 0};

@@ -49,6 +49,9 @@ void SetCaption(Engine::UI::Button& button, const std::string& text) {
 // A name list with fewer distinct names than rows would never finish drawing.
 constexpr int kNameAttempts = 64;
 
+// A lost race must not look like a won one: the title turns from gold to red.
+constexpr glm::vec4 kFailedColour{0.95f, 0.35f, 0.35f, 1};
+
 }  // namespace
 
 int State_Win::RaceTotal() {
@@ -102,7 +105,11 @@ Engine::Routine State_Win::Begin() {
   ResultFeedback::Play(first ? sounds.win : sounds.lose);
   Infrastructure::Analytics::Level::End("campaign", Infrastructure::Profile::Level() - 1, first);
   if (first) ResultFeedback::Vibrate(Config::StaticData().vibration.win);
-  if (title) title->text = first ? "SUCCESS!" : "FAILED!";
+  if (title) {
+    title->text = first ? "SUCCESS!" : "FAILED!";
+    if (!first) title->color = kFailedColour;
+  }
+  if (failed) failed->SetActive(!first);
 
   if (adButton) {
     const Ad::Place* place = Ad::Places::LevelWinClaim();

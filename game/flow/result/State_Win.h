@@ -27,8 +27,10 @@ class State_Win : public Lumora::GameState {
   std::vector<Engine::Ref<Engine::UI::Text>> prizes;
   Engine::Ref<Engine::SceneObject> phase_1;
   Engine::Ref<Engine::SceneObject> phase_2;
+  // Shown instead of the celebration when the player did not finish first.
+  Engine::Ref<Engine::SceneObject> failed;
   ZEL_FIELDS(Lumora::GameState, title, adButton, noButton, nextButtonParent, nextButton,
-             rewardGemLabel, rewardAddetiveGemLabel, names, prizes, phase_1, phase_2)
+             rewardGemLabel, rewardAddetiveGemLabel, names, prizes, phase_1, phase_2, failed)
 
   std::function<void()> onNext;
 

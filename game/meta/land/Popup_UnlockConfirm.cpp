@@ -27,8 +27,12 @@ void OnClick(Engine::UI::Button* button, Popup_UnlockConfirm* popup,
 }  // namespace
 
 std::string Popup_UnlockConfirm::LongTime(int seconds) {
-  if (seconds >= 3600) return std::to_string(seconds / 3600) + "Hours";
-  if (seconds >= 60) return std::to_string(seconds / 60) + "Mimutes";
+  // A word of its own after the number, singular for one.
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  if (seconds >= 3600) return count(seconds / 3600, " hour", " hours");
+  if (seconds >= 60) return count(seconds / 60, " minute", " minutes");
   return std::to_string(seconds);
 }
 

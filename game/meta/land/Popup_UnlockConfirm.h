@@ -56,7 +56,7 @@ class Popup_UnlockConfirm : public Lumora::GameState {
   // The panel that Setup showed, or none.
   TextViews* Shown() const { return shown_; }
 
-  // Whole hours with "Hours", whole minutes with "Mimutes", or the bare seconds below a minute.
+  // Whole hours ("2 hours"), whole minutes ("5 minutes"), or the bare seconds below a minute.
   static std::string LongTime(int seconds);
 
   void Back() override { Close(false); }

@@ -31,16 +31,17 @@ void Bind(Engine::UI::Button* button, Scene_Shop* shop, void (Scene_Shop::*call)
 }
 }  // namespace
 
+// Words for the player, not the pages' ids.
 const char* Scene_Shop::Title(Page page) {
   switch (page) {
     case Page::Normal:
-      return "normal";
+      return "Heroes";
     case Page::Legandary:
-      return "legendary";
+      return "Legendary heroes";
     case Page::WatchAD:
-      return "unlock";
+      return "Heroes for a video";
     case Page::Inventory:
-      return "inventory";
+      return "Inventory heroes";
   }
   return "";
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/input/SdlInputSource.h"
 
 using namespace Engine;
@@ -95,4 +97,59 @@ TEST(SdlInputSource, EscapeIsBackAndAQuickKeyTapIsSeen) {
   // The developer console's key.
   src.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_BACKQUOTE));
   EXPECT_TRUE(Poll(src).keysHeld.count(Key::BackQuote));
+}
+
+// Every press between two polls counts, the keyboard's repeats of a held key too, so fast or
+// held Backspace edits as often as pressed; the held state still shows one down edge.
+TEST(SdlInputSource, FastPressesAndRepeatsAreEachCounted) {
+  SdlInputSource src;
+  for (int i = 0; i < 3; ++i) {
+    src.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
+    src.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_BACKSPACE));
+  }
+  InputFrame f = Poll(src);
+  EXPECT_EQ(std::count(f.keysPressed.begin(), f.keysPressed.end(), Key::Backspace), 3);
+  EXPECT_TRUE(Poll(src).keysPressed.empty());
+
+  src.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_UP));
+  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_UP);
+  repeat.key.repeat = 1;
+  EXPECT_EQ(Poll(src).keysPressed, std::vector<Key>{Key::Up});
+  src.HandleEvent(repeat);
+  src.HandleEvent(repeat);
+  f = Poll(src);
+  EXPECT_EQ(f.keysPressed, (std::vector<Key>{Key::Up, Key::Up}));
+  EXPECT_TRUE(f.keysHeld.count(Key::Up));
+}
+
+TEST(SdlInputSource, AGamePadsAIsAKeyAndBOrBackIsTheBackKey) {
+  SdlInputSource src;
+  auto pad = [](Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 3;
+    e.cbutton.button = button;
+    return e;
+  };
+  src.HandleEvent(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  InputFrame f = Poll(src);
+  EXPECT_TRUE(f.keysHeld.count(Key::PadA));
+  EXPECT_TRUE(Poll(src).keysHeld.count(Key::PadA)) << "held until released";
+  src.HandleEvent(pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FALSE(Poll(src).keysHeld.count(Key::PadA));
+
+  for (Uint8 back : {Uint8(SDL_CONTROLLER_BUTTON_B), Uint8(SDL_CONTROLLER_BUTTON_BACK)}) {
+    src.HandleEvent(pad(SDL_CONTROLLERBUTTONDOWN, back));
+    src.HandleEvent(pad(SDL_CONTROLLERBUTTONUP, back));
+    EXPECT_TRUE(Poll(src).keysHeld.count(Key::Back)) << "a quick press still shows";
+  }
+  // Unplugging a pad with A down lets go of it; an unknown pad's removal is harmless.
+  src.HandleEvent(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  Poll(src);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  src.HandleEvent(removed);
+  EXPECT_FALSE(Poll(src).keysHeld.count(Key::PadA));
+  EXPECT_EQ(src.PadCount(), 0u);
 }

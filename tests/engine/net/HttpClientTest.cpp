@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/net/HttpClient.h"
-#include "tests/engine/net/TestServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace Engine;
 using Result = HttpResponse::Result;
@@ -35,7 +35,7 @@ class HttpClientTest : public ::testing::Test {
     r.url = server.Url(path);
     return Fetch(r);
   }
-  TestServer server;
+  TestSupport::LocalHttpServer server;
   HttpClient client;
 };
 }  // namespace
@@ -58,7 +58,7 @@ TEST_F(HttpClientTest, StatusCodesBodiesAndHeaders) {
     EXPECT_EQ(r.IsHttpError(), c.status >= 400) << c.path;
   }
   HttpResponse ok = Get("/ok");
-  EXPECT_EQ(ok.Header("x-server"), "zel-test");
+  EXPECT_EQ(ok.Header("x-server"), "zel");
   EXPECT_EQ(ok.Header("Content-Type"), "text/plain");
   EXPECT_TRUE(ok.error.empty());
 }
@@ -86,7 +86,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAlsoForRedirects) {
   EXPECT_EQ(followed.statusCode, 200);
   EXPECT_EQ(followed.body, "hello");
   EXPECT_EQ(followed.effectiveUrl, server.Url("/ok"));
-  EXPECT_EQ(followed.Header("X-Server"), "zel-test");
+  EXPECT_EQ(followed.Header("X-Server"), "zel");
 
   HttpRequest noFollow;
   noFollow.url = server.Url("/to-ok");
@@ -102,15 +102,21 @@ TEST_F(HttpClientTest, PostBodiesAndRequestHeaders) {
   post.url = server.Url("/echo");
   post.body = R"({"level":3})";
   post.headers = {{"Content-Type", "application/json"}, {"X-Test", "one two"}};
-  EXPECT_EQ(Fetch(post).body, R"(POST|{"level":3}|application/json|one two)");
+  const std::string echoed = Fetch(post).body;
+  EXPECT_EQ(echoed.rfind(R"(POST|{"level":3}|)", 0), 0u) << echoed;
+  EXPECT_NE(echoed.find("Content-Type=application/json;"), std::string::npos) << echoed;
+  EXPECT_NE(echoed.find("X-Test=one two;"), std::string::npos) << echoed;
 
   // An empty body is still a POST.
   post.body.clear();
   post.headers = {{"Content-Type", "application/json"}};
-  EXPECT_EQ(Fetch(post).body, "POST||application/json|");
+  const std::string empty = Fetch(post).body;
+  EXPECT_EQ(empty.rfind("POST||", 0), 0u) << empty;
+  EXPECT_NE(empty.find("Content-Type=application/json;X-Extra=;X-Test=;"), std::string::npos);
 
   HttpResponse get = Get("/echo");
-  EXPECT_EQ(get.body, "GET|||");
+  EXPECT_EQ(get.body.rfind("GET||", 0), 0u) << get.body;
+  EXPECT_NE(get.body.find("Content-Type=;"), std::string::npos) << get.body;
 
   // A header that would smuggle a second one in is refused before anything is sent.
   for (auto header : std::vector<std::pair<std::string, std::string>>{
@@ -124,14 +130,15 @@ TEST_F(HttpClientTest, PostBodiesAndRequestHeaders) {
 
 TEST_F(HttpClientTest, TimeOutAndRefusedConnection) {
   HttpRequest never;
-  never.url = server.Url("/never");
+  never.url = server.Url("/silent");
   never.timeoutSeconds = 0.2;
   HttpResponse timedOut = Fetch(never);
   EXPECT_EQ(timedOut.result, Result::TimedOut) << timedOut.error;
   EXPECT_EQ(timedOut.statusCode, 0);
 
   HttpRequest closed;
-  closed.url = "http://127.0.0.1:" + std::to_string(TestServer::ClosedPort()) + "/ok";
+  closed.url =
+      "http://127.0.0.1:" + std::to_string(TestSupport::LocalHttpServer::ClosedPort()) + "/ok";
   HttpResponse refused = Fetch(closed);
   EXPECT_EQ(refused.result, Result::NetworkError);
   EXPECT_EQ(refused.statusCode, 0);
@@ -202,7 +209,7 @@ TEST_F(HttpClientTest, NoNetworkFailsAtTheNextPollNotInsideSend) {
 TEST_F(HttpClientTest, CancelledTransfersNeverCallBackAndCallbacksMayFailOrSend) {
   int neverCalls = 0;
   HttpRequest never;
-  never.url = server.Url("/never");
+  never.url = server.Url("/silent");
   auto hanging = client.Send(never, [&](const HttpResponse&) { ++neverCalls; });
   client.Poll(20);
   hanging->Abort();
@@ -237,7 +244,7 @@ TEST_F(HttpClientTest, CancelledTransfersNeverCallBackAndCallbacksMayFailOrSend)
 }
 
 TEST(HttpClientMainLoopTest, PolledEachFrameWithCallbacksOnTheMainThread) {
-  TestServer server;
+  TestSupport::LocalHttpServer server;
   EngineLoop::Get().Reset();
   HttpClient::Install();
   const auto mainThread = std::this_thread::get_id();
@@ -257,3 +264,68 @@ TEST(HttpClientMainLoopTest, PolledEachFrameWithCallbacksOnTheMainThread) {
   EXPECT_TRUE(onMain);
   EXPECT_EQ(status, 200);
 }
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+TEST(HttpClientBounds, AMisbehavingServerCostsAtMostTheBoundAndTheCap) {
+  TestSupport::LocalHttpServer server;
+  HttpClient client;
+  struct Case {
+    const char* path;
+    Result result;
+    Result orElse;  // a busy machine may not deliver the endless megabyte within the bound
+  };
+  // Silence and dripping run into the time-out; the huge body into the cap at once, the endless
+  // one into the cap or the time-out, whichever comes first.
+  for (const Case& c : {Case{"/silent", Result::TimedOut, Result::TimedOut},
+                        Case{"/drip", Result::TimedOut, Result::TimedOut},
+                        Case{"/endless", Result::TooLarge, Result::TimedOut},
+                        Case{"/huge", Result::TooLarge, Result::TooLarge}}) {
+    HttpRequest r;
+    r.url = server.Url(c.path);
+    r.timeoutSeconds = 0.5;
+    r.maxBodyBytes = size_t{1} << 20;
+    const auto start = Clock::now();
+    auto t = client.Send(r);
+    ASSERT_TRUE(PollUntilDone(client, *t, 5)) << c.path;
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    const Result got = t->Response().result;
+    EXPECT_TRUE(got == c.result || got == c.orElse) << c.path << ": " << t->Response().error;
+    EXPECT_LT(took, 0.5 + 1.0) << c.path;
+    // Half a body never passes for an answer, and what was held stayed under the cap.
+    EXPECT_TRUE(t->Response().body.empty()) << c.path;
+    EXPECT_LE(t->BytesReceived(), r.maxBodyBytes) << c.path;
+  }
+}
+
+TEST(HttpClientBounds, TheClockMayWaitForATransferOnlyWithinItsBound) {
+  TestSupport::LocalHttpServer server;
+  HttpClient client;
+  EXPECT_EQ(client.SecondsToLongestBound(), 0);
+  HttpRequest silent;
+  silent.url = server.Url("/silent");
+  silent.timeoutSeconds = 0.3;
+  auto t = client.Send(silent);
+  EXPECT_GT(client.SecondsToLongestBound(), 0);
+  EXPECT_LE(client.SecondsToLongestBound(), 0.3);
+  ASSERT_TRUE(PollUntilDone(client, *t, 5));
+  EXPECT_EQ(client.SecondsToLongestBound(), 0);
+
+  // "No time-out" still gets the default bound, and a connect bound never outlasts the whole.
+  HttpRequest unbounded;
+  unbounded.url = server.Url("/silent");
+  unbounded.timeoutSeconds = 0;
+  unbounded.connectTimeoutSeconds = 0;
+  EXPECT_EQ(unbounded.TotalBound(), HttpRequest::kDefaultTimeoutSeconds);
+  unbounded.timeoutSeconds = 2;
+  unbounded.connectTimeoutSeconds = 5;
+  EXPECT_EQ(unbounded.ConnectBound(), 2);
+  unbounded.timeoutSeconds = 0;
+  auto u = client.Send(unbounded);
+  EXPECT_GT(client.SecondsToLongestBound(), HttpRequest::kDefaultTimeoutSeconds - 1);
+  EXPECT_LE(client.SecondsToLongestBound(), HttpRequest::kDefaultTimeoutSeconds);
+  client.CancelAll();
+  EXPECT_EQ(client.SecondsToLongestBound(), 0);
+}
+}  // namespace

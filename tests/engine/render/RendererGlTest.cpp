@@ -284,8 +284,11 @@ TEST_F(RendererGl, F12WritesAScreenshotIntoTheDataFolderAndLogsItsPath) {
   std::vector<std::string> lines;
   const uint64_t id = Log::AddCallback(
       [&](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
+  std::vector<std::string> told;  // the game's message hook
+  Renderer::onKeyScreenshot = [&](const std::string& path) { told.push_back(path); };
   script->Hold(2).PressKey(Key::F12);
   EngineLoop::Get().RunFrames(4);
+  Renderer::onKeyScreenshot = nullptr;
   Log::RemoveCallback(id);
   EngineLoop::Get().RemoveSubsystem(&input);
   Input::Reset();
@@ -298,6 +301,7 @@ TEST_F(RendererGl, F12WritesAScreenshotIntoTheDataFolderAndLogsItsPath) {
   bool logged = false;
   for (auto& l : lines) logged |= l.find(pngs[0].string()) != std::string::npos;
   EXPECT_TRUE(logged);
+  EXPECT_EQ(told, std::vector<std::string>{pngs[0].string()});
 }
 
 TEST(Presentation, HeadlessRunsDrawNothingButCamerasStillWork) {

@@ -325,16 +325,64 @@ TEST_F(ConsoleTest, TheDevKeyShowsAndHidesTheWindowAndTypedLinesRun) {
   c->toggleButton->onClick.Invoke();
   EXPECT_TRUE(c->Shown());
 
-  // Enter in the field runs the line; leaving the field for the run button runs it once.
+  // Enter in the field runs the line and empties the field, which keeps the caret; leaving the
+  // field for the run button runs its line once.
   c->userInput->ActivateInputField();
   script->Type("test ping").Hold(1).PressKey(Engine::Key::Enter);
   Engine::EngineLoop::Get().RunFrames(5);
-  EXPECT_EQ(c->userInput->text, "test ping");
+  EXPECT_EQ(c->userInput->text, "");
+  EXPECT_TRUE(c->userInput->IsFocused());
   EXPECT_EQ(seen.pings, 1);
-  c->userInput->ActivateInputField();
+  c->userInput->SetText("test ping");
   c->userInput->DeactivateInputField();
   c->runButton->onClick.Invoke();
   EXPECT_EQ(seen.pings, 2);
+  EXPECT_EQ(c->userInput->text, "");
+  Engine::EngineLoop::Get().RemoveSubsystem(&input);
+  Engine::Input::Reset();
+}
+
+// What is typed shows in the field's label; Backspace pressed faster than the frame rate (or
+// repeating) deletes once per press; the up arrow brings back earlier lines, down walks forward
+// to an empty line again.
+TEST_F(ConsoleTest, TheFieldShowsTypingAndRecallsEarlierLines) {
+  auto script = std::make_shared<Engine::ScriptedInput>();
+  Engine::InputSubsystem input;
+  Engine::Input::SetSource(script);
+  Engine::EngineLoop::Get().AddSubsystem(&input);
+  Console::SetEnabled(true);
+  Console* c = Console::instance.Get();
+  Engine::UI::InputField* field = c->userInput.Get();
+  ASSERT_NE(field->textComponent.Get(), nullptr) << "the field has a label to show its text";
+  field->ActivateInputField();
+  script->Type("test pingxyz").PressKeyTimes(Engine::Key::Backspace, 3);
+  Engine::EngineLoop::Get().RunFrames(3);
+  EXPECT_EQ(field->text, "test ping");
+  EXPECT_EQ(field->textComponent->text.substr(0, 9), "test ping");
+  EXPECT_FALSE(field->placeholder->Enabled());
+
+  script->PressKey(Engine::Key::Enter).Hold(1).Type("help").Hold(1).PressKey(Engine::Key::Enter);
+  Engine::EngineLoop::Get().RunFrames(5);
+  EXPECT_EQ(Console::history, (std::vector<std::string>{"test ping", "help"}));
+  struct Step {
+    Engine::Key key;
+    int times;
+    const char* text;
+  };
+  for (Step s : {Step{Engine::Key::Up, 1, "help"}, Step{Engine::Key::Up, 1, "test ping"},
+                 Step{Engine::Key::Up, 1, "test ping"}, Step{Engine::Key::Down, 1, "help"},
+                 Step{Engine::Key::Down, 1, ""}, Step{Engine::Key::Up, 2, "test ping"}}) {
+    script->PressKeyTimes(s.key, s.times);
+    Engine::EngineLoop::Get().RunFrames(2);
+    EXPECT_EQ(field->text, s.text);
+  }
+  for (int i = 0; i < 2; ++i) {
+    script->PressKey(Engine::Key::Enter).Hold(1).PressKey(Engine::Key::Up);
+    Engine::EngineLoop::Get().RunFrames(4);
+  }
+  EXPECT_EQ(seen.pings, 3);
+  EXPECT_EQ(Console::history, (std::vector<std::string>{"test ping", "help", "test ping"}))
+      << "a line run twice in a row is kept once";
   Engine::EngineLoop::Get().RemoveSubsystem(&input);
   Engine::Input::Reset();
 }
@@ -352,4 +400,18 @@ TEST_F(ConsoleTest, DeviceIdIsShownInGroupsOfFour) {
 
   Console::OnDisplayInfo = [](const std::string& text) { return text + "!"; };
   EXPECT_EQ(Console::InfoText(), "Ver: " + Engine::Application::Version() + "\nId: " + shown + "!");
+}
+
+TEST_F(ConsoleTest, TheNotificationTestPostsOneNotification) {
+  Sim::Phone::Install({});
+  Lumora::MobileNotification::Initialize();
+  Engine::EngineLoop::Get().RunFrames(1);
+  const auto& posted = Sim::AndroidDevice::Get().notifications;
+  ASSERT_TRUE(posted.empty());
+  Console::RunCommand("game notif 15");
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(posted[0].title.empty());
+  EXPECT_FALSE(posted[0].text.empty());
+  Console::RunCommand("game notif 5");  // too soon: refused, nothing more posted
+  EXPECT_EQ(posted.size(), 1u);
 }

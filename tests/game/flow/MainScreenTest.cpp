@@ -60,11 +60,11 @@ TEST_F(MainScreen, LevelLocksShowAndAnswerByTheProfileLevel) {
 
     land->GetComponent<Zel::UiButtonOpen>()->Open();
     EXPECT_EQ(landOpened, c.landLocked ? 0 : 1);
-    EXPECT_EQ(ConfirmText(), c.landLocked ? "Reach to level 15 to\nopen it" : "");
+    EXPECT_EQ(ConfirmText(), c.landLocked ? "Reach level 15 to\nopen it" : "");
     GameManager::ClosePopup(true);
     At(main, "BottomBar/ShopButton")->GetComponent<Zel::UiButtonOpen>()->Open();
     EXPECT_EQ(shopOpened, c.shopLocked ? 0 : 1);
-    EXPECT_EQ(ConfirmText(), c.shopLocked ? "Reach to level 5\nto open it" : "");
+    EXPECT_EQ(ConfirmText(), c.shopLocked ? "Reach level 5\nto open it" : "");
     Zel::UiButtonOpen::openLand = nullptr;
     Zel::UiButtonOpen::openShop = nullptr;
   }

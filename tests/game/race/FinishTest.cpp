@@ -139,4 +139,46 @@ TEST_F(Finish, RunnersStandOnTheirLines) {
   EXPECT_THROW(Zel::Factory::Players::Create(99, root, 0, false), std::runtime_error);
 }
 
+// Runners reach the finish airborne and fast: the real end sections' line catches them all.
+TEST_F(Finish, AirborneRunnersCrossTheRealFinishLine) {
+  struct Case {
+    bool jackPot;
+    float height, speed;
+  };
+  for (Case c :
+       {Case{false, 1.5f, 10}, Case{false, 12, 30}, Case{true, 40, 53}, Case{false, 64, 45}}) {
+    Zel::Road::path.clear();
+    SceneObject* end = Zel::Factory::Roads::CreateEnd(root, c.jackPot);
+    ASSERT_TRUE(end);
+    Player* p = Zel::Factory::Players::Create(0, root, 0, false)->GetComponent<Player>();
+    p->GetTransform().SetPosition({0, c.height, -3});
+    Frames(1);
+    p->PointerIsDown();
+    p->PointerIsUp();
+    p->rigid->SetVelocity({0, 0, c.speed});
+    Frames(40);
+    EXPECT_TRUE(p->LevelEndEntered) << "height " << c.height << " speed " << c.speed;
+    World::Get().DestroyNow(p->GetSceneObject());
+    World::Get().DestroyNow(end);
+  }
+}
+
+// A player's hero that the content lacks: the race still starts, with the default hero.
+TEST_F(RaceFixture, UnknownPlayerHeroRacesAsTheDefaultHero) {
+  PlayInfo::heroId = 99;
+  Zel::Playground::ResetPlayer();
+  ASSERT_EQ(Zel::Playground::players.size(), 4u);
+  Player* you = Zel::Playground::player.Get();
+  ASSERT_TRUE(you);
+  EXPECT_FALSE(you->IsBot());
+  EXPECT_EQ(you->GetSceneObject()->Name(),
+            "Player_" + std::to_string(Zel::Config::ProfilePreset().heroId));
+  EXPECT_EQ(Zel::Playground::players.size() - 1,
+            static_cast<size_t>(std::count_if(Zel::Playground::players.begin(),
+                                              Zel::Playground::players.end(),
+                                              [](const auto& p) { return p->IsBot(); })));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("99"), std::string::npos) << errors.front();
+}
+
 }  // namespace RaceTest

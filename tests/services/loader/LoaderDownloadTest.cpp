@@ -10,10 +10,11 @@
 #include "engine/device/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "frame/Http.h"
+#include "frame/HttpConfig.h"
 #include "frame/StartupHooks.h"
 #include "services/loader/Loader.h"
 #include "services/loader/LoaderFingerprints.h"
-#include "tests/frame/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using Infrastructure::Loader;
 
@@ -67,7 +68,7 @@ class LoaderDownloadTest : public ::testing::Test {
     return Loader::CurrentState() == Loader::State::Completed;
   }
 
-  FrameTest::LocalHttpServer server;
+  TestSupport::LocalHttpServer server;
   std::filesystem::path dataDir;
   // Real time each frame may wait for a reply; a test whose server never answers needs none.
   int pollMilliseconds = 5;
@@ -101,8 +102,8 @@ TEST_F(LoaderDownloadTest, ChangedOnlyWhenTheTextDiffersFromThePreviousRun) {
 
 TEST_F(LoaderDownloadTest, ASilentServerHoldsTheSequenceFiveSeconds) {
   pollMilliseconds = 0;
-  Loader::AddDownload("Zel.Config.Data", server.Url("/hang"));
-  Loader::AddDownload("ZelCroosAd", server.Url("/hang"));
+  Loader::AddDownload("Zel.Config.Data", server.Url("/silent"));
+  Loader::AddDownload("ZelCroosAd", server.Url("/silent"));
   const double start = Engine::Time::RealtimeSinceStartup();
   ASSERT_TRUE(Boot());
   EXPECT_GE(postloadAt - start, Loader::kDownloadWaitSeconds);
@@ -120,4 +121,36 @@ TEST_F(LoaderDownloadTest, WithoutNetworkTheDownloadsEndWithinOnePoll) {
   EXPECT_LT(postloadAt - start, 0.2);
   EXPECT_EQ(server.Hits("/ok"), 0);
   EXPECT_EQ(Loader::GetDownloadedText("Zel.Config.Data", false), "");
+}
+
+// Frames paced as the fast headless game paces them: the downloads close within the HTTP
+// service's wall-clock bound whatever the server does, and the virtual clock runs free again.
+TEST_F(LoaderDownloadTest, MisbehavingServersCostAtMostTheTransferBound) {
+  pollMilliseconds = 0;
+  Lumora::HttpConfig saved = Lumora::HttpConfig::Instance();
+  Lumora::HttpConfig::Instance().textTimeoutSeconds = 1;
+  Lumora::HttpConfig::Instance().maxTextBytes = size_t{1} << 20;
+  for (const char* mode : {"/silent", "/endless", "/huge", "/drip"}) {
+    Fresh();
+    Loader::AddDownload("Zel.Config.Data", server.Url(std::string(mode) + "/zel/1/config.txt"));
+    Loader::AddDownload("ZelCroosAd", server.Url(std::string(mode) + "/ads/cross.txt"));
+    const auto start = std::chrono::steady_clock::now();
+    Loader::RegisterStartupHooks();
+    for (auto p : {Lumora::StartupHooks::Phase::BeforeSplashScreen,
+                   Lumora::StartupHooks::Phase::BeforeSceneLoad,
+                   Lumora::StartupHooks::Phase::AfterSceneLoad})
+      Lumora::StartupHooks::Run(p);
+    while (Loader::CurrentState() != Loader::State::Completed &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      Engine::HttpClient::Main().PaceVirtualFrame();
+      Engine::EngineLoop::Get().RunFrame();
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(Loader::CurrentState(), Loader::State::Completed) << mode;
+    EXPECT_EQ(Engine::HttpClient::Main().ActiveCount(), 0u) << mode;
+    EXPECT_LT(wall, 1 + 1.0) << mode;
+    EXPECT_EQ(Loader::GetDownloadedText("Zel.Config.Data", false), "") << mode;
+  }
+  Lumora::HttpConfig::Instance() = saved;
 }

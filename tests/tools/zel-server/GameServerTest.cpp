@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <httplib.h>
 
 #include "tools/zel-server/GameServer.h"
@@ -19,7 +21,8 @@ class GameServerTest : public ::testing::Test {
   int port = -1;
 
   void SetUp() override {
-    auto base = std::filesystem::temp_directory_path() / "zel-server-test";
+    auto base = std::filesystem::temp_directory_path() /
+                ("zel-server-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     root = base / "www";
     outside = base / "secret.txt";
@@ -52,6 +55,20 @@ TEST_F(GameServerTest, ServesTheFolderIgnoringTheQueryAndNothingOutsideIt) {
   ASSERT_TRUE(escape);
   EXPECT_NE(escape->status, 200);
   EXPECT_EQ(server.Address(), "http://127.0.0.1:" + std::to_string(port) + "/");
+}
+
+TEST_F(GameServerTest, TheStampChangesWhenAFileChanges) {
+  httplib::Client client("127.0.0.1", port);
+  auto first = client.Get("/_stamp");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 200);
+  auto again = client.Get("/_stamp");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body, first->body) << "an unchanged folder keeps its stamp";
+  std::ofstream(root / "zel" / "3" / "config.txt") << R"({"gameplay":{"x":1}})";
+  auto changed = client.Get("/_stamp");
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed->body, first->body);
 }
 
 TEST(GameServerBind, RefusesAMissingFolder) {

@@ -40,9 +40,9 @@ TEST(LandTimeForms, ShortLongAndTimerText) {
     const char *shortForm, *longForm, *timer;
   };
   for (const Case& c :
-       {Case{90061, "1d", "25Hours", "1d 1h 1m 1s"}, Case{7200, "2h", "2Hours", "2h 0m 0s"},
-        Case{3725, "1h", "1Hours", "1h 2m 5s"}, Case{300, "5m", "5Mimutes", "0d 0h 5m 0s"},
-        Case{125, "2m", "2Mimutes", "0d 0h 2m 5s"}, Case{59, "59", "59", "0d 0h 0m 59s"},
+       {Case{90061, "1d", "25 hours", "1d 1h 1m 1s"}, Case{7200, "2h", "2 hours", "2h 0m 0s"},
+        Case{3725, "1h", "1 hour", "1h 2m 5s"}, Case{300, "5m", "5 minutes", "0d 0h 5m 0s"},
+        Case{125, "2m", "2 minutes", "0d 0h 2m 5s"}, Case{59, "59", "59", "0d 0h 0m 59s"},
         Case{45, "45", "45", "0d 0h 0m 45s"}, Case{-3, "-3", "-3", "0d 0h 0m 0s"}}) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(LandItem::ShortTime(c.seconds), c.shortForm);

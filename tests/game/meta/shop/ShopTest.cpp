@@ -178,10 +178,10 @@ TEST_F(Shop, PagesShowTheirTitleDotsAndButtons) {
     const char* price;
   };
   Scene_Shop* shop = OpenShop();
-  for (const Case& c : {Case{Page::Normal, "normal", false, true, true, false, "200"},
-                        Case{Page::Legandary, "legendary", true, true, true, false, "1000"},
-                        Case{Page::WatchAD, "unlock", true, true, false, true, ""},
-                        Case{Page::Inventory, "inventory", true, false, false, false, ""}}) {
+  for (const Case& c : {Case{Page::Normal, "Heroes", false, true, true, false, "200"},
+                        Case{Page::Legandary, "Legendary heroes", true, true, true, false, "1000"},
+                        Case{Page::WatchAD, "Heroes for a video", true, true, false, true, ""},
+                        Case{Page::Inventory, "Inventory heroes", true, false, false, false, ""}}) {
     SCOPED_TRACE(c.title);
     if (c.page != Page::Normal) shop->nextPageButton->onClick.Invoke();
     EXPECT_EQ(shop->currentPage, c.page);

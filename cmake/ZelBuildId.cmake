@@ -1,0 +1,25 @@
+# Run at every build (cmake -P): writes the build identity header, touching it only when the
+# identity changed so that nothing rebuilds for nothing. Inputs: SOURCE_DIR, OUTPUT, BUILD_TYPE.
+set(id "unknown")
+find_program(GIT git)
+if(GIT AND EXISTS "${SOURCE_DIR}/.git")
+  execute_process(COMMAND ${GIT} -C "${SOURCE_DIR}" rev-parse --short=12 HEAD
+                  OUTPUT_VARIABLE rev OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE r1 ERROR_QUIET)
+  if(r1 EQUAL 0 AND rev)
+    set(id "${rev}")
+    execute_process(COMMAND ${GIT} -C "${SOURCE_DIR}" status --porcelain --untracked-files=no
+                    OUTPUT_VARIABLE dirty RESULT_VARIABLE r2 ERROR_QUIET)
+    if(r2 EQUAL 0 AND NOT dirty STREQUAL "")
+      set(id "${id}-dirty")
+    endif()
+  endif()
+endif()
+set(text "// Written by cmake/ZelBuildId.cmake at build time.\n#define ZEL_BUILD_ID \"${id}\"\n#define ZEL_BUILD_TYPE \"${BUILD_TYPE}\"\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
