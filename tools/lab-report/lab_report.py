@@ -178,7 +178,8 @@ def plots(records):
 
     def done(fig, ax, name, caption, legend=True):
         if legend and ax.get_legend_handles_labels()[0]:
-            ax.legend(fontsize=8, loc='upper left', ncol=4)
+            # Beside the plot, so that it hides no bar.
+            ax.legend(fontsize=8, loc='upper left', bbox_to_anchor=(1.01, 1.0))
         out.append((name, caption, figure_png(fig)))
         plt.close(fig)
 
@@ -206,6 +207,14 @@ def plots(records):
         ax.bar(xs, ys, bottom=bottom, color=colour, width=0.9,
                label=f'rank {rank}' if rank else 'unfinished')
         bottom = [b + y for b, y in zip(bottom, ys)]
+    # The difficulty curve: the win rate over bands of ten levels.
+    bx, by = [], []
+    for (lo, hi), lvs in level_bands(levels).items():
+        rs = [r for lv in lvs for r in levels[lv]]
+        rate = share(sum(1 for r in rs if r['rank'] == 1 and r['endedBy'] == 'finish'), len(rs))
+        bx += [min(lvs) - 0.5, max(lvs) + 0.5]
+        by += [rate, rate]
+    ax.plot(bx, by, color='black', lw=2, label='win rate, 10 levels')
     ax.set_ylim(0, 1)
     done(fig, ax, 'ranks', 'Rank 1 (green) is the win rate: the difficulty curve.')
 
