@@ -309,7 +309,9 @@ def rows(s):
               f'about {pct(TOP_ZONE_TARGET)} or less', s['topJackpotRate'] <= TOP_ZONE_TARGET + 0.02))
     for piece in PIECES:
         c = s['pieceCoverage'][piece]
-        r.append((f'Levels from {COVERAGE_FROM_LEVEL} where the player met a {PIECE_LABELS[piece]}',
+        label = PIECE_LABELS[piece]
+        article = 'an' if label[0] in 'aeiou' else 'a'
+        r.append((f'Levels from {COVERAGE_FROM_LEVEL} where the player met {article} {label}',
                   pct(c), f'at least {pct(COVERAGE_TARGET)}', c >= COVERAGE_TARGET))
     bare = s['levelsWithoutPieces']
     r.append(('Levels from 2 with no track piece laid', str(len(bare)) + (
@@ -325,7 +327,7 @@ def rows(s):
     mx = '-' if ls['max'] is None else f"{ls['max']:.1f} s"
     r.append(('Last runner\'s stop after the player\'s finish',
               f"median {med}, max {mx}; within 15 s in {pct(ls['within15'])}; "
-              f"{ls['notStopped']} races with a runner that never stopped",
+              f"{ls['notStopped']} races with a runner not stopped when the watch ended",
               'within about 15 s', ls['within15'] >= 0.95))
     bands = ', '.join(f'{k}: {pct(v)}' for k, v in s['winRateByBand'].items())
     vals = list(s['winRateByBand'].values())
