@@ -42,8 +42,11 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
   cli.add_option("--sim", o.simFile, "Settings of the stand-in phone services (JSON)");
   cli.add_option("--scene", o.scene, "Open this scene instead of the boot scene");
+  cli.add_option("--replay", o.replayFile,
+                 "Play a recorded race again (the data folder's replays/ keeps the last 20)");
   cli.add_option("--assets", o.assetsDir, "The assets folder (default: found next to the program)");
   cli.add_flag("--analytics-debug", o.analyticsDebug, "Print every analytics call to stderr");
+  cli.add_flag("--profile", o.profile, "Log the frame's draw statistics once a second");
   bool windowed = false;
   cli.add_flag("--windowed", windowed, "Run in a window (the default)");
   cli.add_flag("--fullscreen", o.fullscreen, "Run full screen");

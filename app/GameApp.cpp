@@ -30,7 +30,11 @@
 #include "frame/ui/controls/ControlsComponents.h"
 #include "frame/ui/paths/PathsComponents.h"
 #include "game/data/DataStartup.h"
+#include "frame/console/Console.h"
+#include "game/replay/RaceRecording.h"
+#include "game/replay/RaceReplay.h"
 #include "game/tuning/LiveTuning.h"
+#include "zel_build_id.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScreenPilot.h"
 #include "game/flow/result/ResultComponents.h"
@@ -101,10 +105,25 @@ bool GameApp::Install() {
   Engine::Random::SeedGlobal(o.seed);
 
   std::unique_ptr<Engine::Clock> clock;
-  if (o.fast)
+  Zel::RaceRecording::buildId = ZEL_BUILD_ID;
+  Lumora::Console::logAttachment = [] { return Zel::RaceReplay::LastRecordingForLog(); };
+  if (!o.replayFile.empty()) {
+    // A recorded race: its own clock readings, input, level and seed.
+    std::string error;
+    clock = Zel::RaceReplay::Play(o.replayFile, o, error);
+    if (!clock) {
+      std::fprintf(stderr, "zel: %s\n", error.c_str());
+      return false;
+    }
+    Engine::Random::SeedGlobal(o.seed);
+  } else if (o.fast) {
     clock = std::make_unique<Engine::VirtualClock>();
-  else
+  } else {
     clock = std::make_unique<Engine::RealClock>();
+  }
+  // A single race is recorded so that it can be played again.
+  if (o.replayFile.empty() && o.raceLevel > 0 && o.races <= 1)
+    clock = Zel::RaceReplay::Record(std::move(clock));
   Engine::EngineLoop::Get().Reset(std::move(clock));
   Engine::Application::StartLogFile();
   // Stored before the services start, so their own start-up turns the console on.
@@ -195,6 +214,7 @@ void GameApp::RunRaces(int level, int remaining) {
     std::printf("%s\n", r.ToJson().c_str());
     std::fflush(stdout);
     ++launchedRacesFinished;
+    Zel::RaceReplay::OnRaceFinished(r.ToJson());
     if (remaining <= 1) {
       Engine::EngineLoop::Get().Quit();
       return;
@@ -258,8 +278,13 @@ int GameApp::Run() {
   pilot = nullptr;
   Shutdown();
   std::string message;
-  const int code = Outcome(Engine::RunOptions::Current(), finished, message);
+  int code = Outcome(Engine::RunOptions::Current(), finished, message);
   if (code != 0) std::fprintf(stderr, "%s\n", message.c_str());
+  if (Zel::RaceReplay::Playing()) {
+    const int replayed = Zel::RaceReplay::Outcome(message);
+    std::fprintf(stderr, "%s%s\n", replayed == 0 ? "" : "zel: ", message.c_str());
+    if (code == 0) code = replayed;
+  }
   return code;
 }
 

@@ -4,9 +4,22 @@
 
 #include <fmt/format.h>
 
+#include "engine/reflect/JsonNumber.h"
 #include "frame/CryptoMask.h"
 
 namespace Lumora {
+
+namespace {
+int32_t Member(const nlohmann::json& j, const char* name) {
+  auto it = j.find(name);
+  if (it == j.end()) return 0;
+  try {
+    return Engine::ReadNumber<int32_t>(*it);
+  } catch (const Engine::JsonRangeError& e) {
+    throw e.Within(name);
+  }
+}
+}  // namespace
 
 CryptoFloat::CryptoFloat(float value) {
   key_ = NextCryptoMask();
@@ -27,12 +40,15 @@ void to_json(nlohmann::json& j, const CryptoFloat& c) {
 
 void from_json(const nlohmann::json& j, CryptoFloat& c) {
   if (j.is_number()) {
-    c = CryptoFloat(j.get<float>());
+    c = CryptoFloat(Engine::ReadNumber<float>(j));
     return;
   }
+  if (!j.is_object())
+    throw nlohmann::json::type_error::create(
+        302, std::string("a masked float must be an object or a number, not ") + j.type_name(), &j);
   CryptoFloat out;
-  out.key_ = j.value("key", 0);
-  out.value_ = j.value("value", 0);
+  out.key_ = Member(j, "key");
+  out.value_ = Member(j, "value");
   c = out;
 }
 

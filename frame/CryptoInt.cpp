@@ -3,11 +3,23 @@
 #include <atomic>
 #include <chrono>
 
+#include "engine/reflect/JsonNumber.h"
 #include "frame/CryptoMask.h"
 
 namespace Lumora {
 
 namespace {
+// A stored member: 0 when absent, a range error naming it when it does not fit 32 bits.
+int32_t Member(const nlohmann::json& j, const char* name) {
+  auto it = j.find(name);
+  if (it == j.end()) return 0;
+  try {
+    return Engine::ReadNumber<int32_t>(*it);
+  } catch (const Engine::JsonRangeError& e) {
+    throw e.Within(name);
+  }
+}
+
 constexpr uint32_t kCheckSalt = 0x5bd1e995u;
 
 uint32_t Check(uint32_t value, uint32_t key) {
@@ -67,13 +79,17 @@ void to_json(nlohmann::json& j, const CryptoInt& c) {
 void from_json(const nlohmann::json& j, CryptoInt& c) {
   // A plain number is accepted too, so hand-written presets may hold plain values.
   if (j.is_number_integer()) {
-    c = CryptoInt(j.get<int32_t>());
+    c = CryptoInt(Engine::ReadNumber<int32_t>(j));
     return;
   }
+  if (!j.is_object())
+    throw nlohmann::json::type_error::create(
+        302, std::string("a masked integer must be an object or an integer, not ") + j.type_name(),
+        &j);
   CryptoInt out;
-  out.k_ = j.value("k", 0);
-  out.v_ = j.value("v", 0);
-  out.c_ = j.value("c", 0);
+  out.k_ = Member(j, "k");
+  out.v_ = Member(j, "v");
+  out.c_ = Member(j, "c");
   c = out;
 }
 

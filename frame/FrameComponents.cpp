@@ -5,6 +5,7 @@
 #include "frame/BadWordsFinder.h"
 #include "frame/GameManager.h"
 #include "frame/MobileNotification.h"
+#include "frame/UiToast.h"
 #include "frame/OnlineTimer.h"
 #include "frame/StartupHooks.h"
 #include "frame/PopupQueue.h"
@@ -32,6 +33,8 @@ void RegisterFrameStartupHooks() {
                          "AudioManager.OnInitialize");
   StartupHooks::Register(Phase::AfterSceneLoad, 0, &MobileNotification::Initialize,
                          "MobileNotification.Initialize");
+  StartupHooks::Register(Phase::AfterSceneLoad, 0, &UiToast::InstallEngineMessages,
+                         "UiToast.InstallEngineMessages");
 }
 
 }  // namespace Lumora

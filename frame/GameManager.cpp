@@ -66,10 +66,26 @@ void GameManager::CloseScreen(GameState* screen) {
   Engine::World::Get().Destroy(screen->GetSceneObject(), std::max(0.0f, delay));
 }
 
+bool GameManager::CarriesScreen(const Engine::Prefab& prefab, const std::string& name) {
+  if (prefab.roots.empty()) return false;
+  const auto components = prefab.roots.front().find("components");
+  if (components == prefab.roots.front().end() || !components->is_array()) return false;
+  for (const auto& c : *components)
+    if (c.is_object() && c.value("type", std::string()) == name) return true;
+  return false;
+}
+
 GameState* GameManager::OpenStateOf(const StateType& type, bool resetStack) {
   auto prefab = LoadTemplate(type.name);
   if (!prefab) {
     ReportMissing("GameManager could not find ", type.name);
+    return nullptr;
+  }
+  // Checked before anything changes: a broken template must leave the current screen and the
+  // history as they were.
+  if (!CarriesScreen(*prefab, type.name)) {
+    Engine::Log::Error("The template " + StatesPath + type.name + " carries no screen " +
+                       type.name + "; the current screen stays");
     return nullptr;
   }
   if (CurrentState) CloseScreen(CurrentState.Get());

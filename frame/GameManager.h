@@ -91,6 +91,8 @@ class GameManager : public Base {
   static GameState* OpenStateOf(const StateType& type, bool resetStack);
   static std::shared_ptr<Engine::Prefab> LoadTemplate(const std::string& name);
   static GameState* Spawn(const Engine::Prefab& prefab, const std::string& name);
+  // The template's root has the screen component of that class name.
+  static bool CarriesScreen(const Engine::Prefab& prefab, const std::string& name);
   static GameState* OpenPopupFrom(const Engine::Prefab* templ,
                                   GameState* (*pick)(Engine::SceneObject*));
   static GameState* OpenPopupFrom(Engine::SceneObject* templ,

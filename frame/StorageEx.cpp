@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <regex>
 
 #include "engine/core/Log.h"
 #include "engine/util/Base64.h"
@@ -81,16 +84,64 @@ std::string StorageEx::DataFolder() {
   return PlatformFacts::PersistentDataPath();
 }
 
-void StorageEx::SaveData(const std::string& path, std::span<const uint8_t> data) {
-  fs::path full = fs::path(DataFolder()) / path;
+std::string StorageEx::FullPath(const std::string& path) {
+  return (fs::path(DataFolder()) / path).string();
+}
+
+std::string StorageEx::WriteFileDurably(const std::string& fullPath,
+                                        std::span<const uint8_t> data) {
+  fs::path full(fullPath);
   std::error_code ec;
   fs::create_directories(full.parent_path(), ec);
-  if (ec) {
-    Engine::Log::Error("Can't save the file: " + ec.message());
-    return;
-  }
-  std::string error = DurableReplace(full, data);
+  if (ec) return ec.message();
+  return DurableReplace(full, data);
+}
+
+void StorageEx::SaveData(const std::string& path, std::span<const uint8_t> data) {
+  std::string error = WriteFileDurably(FullPath(path), data);
   if (!error.empty()) Engine::Log::Error("Can't save the file: " + error);
+}
+
+int StorageEx::RemoveLeftoverTemporaryFiles() {
+  // The temporary names of DurableReplace: ".NAME.tmpPID-N".
+  static const std::regex kTemp(R"(^\..+\.tmp([0-9]+)-[0-9]+$)");
+  const std::string ownPid = std::to_string(::getpid());
+  int removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(DataFolder(), fs::directory_options::skip_permission_denied,
+                                      ec);
+  for (fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (!it->is_regular_file(fec)) continue;
+    const std::string name = it->path().filename().string();
+    std::smatch m;
+    if (!std::regex_match(name, m, kTemp) || m[1].str() == ownPid) continue;
+    if (fs::remove(it->path(), fec)) ++removed;
+  }
+  if (removed > 0)
+    Engine::Log::Info("Removed " + std::to_string(removed) +
+                      " temporary file(s) left by interrupted saves");
+  return removed;
+}
+
+std::string StorageEx::MoveAsideUnreadable(const std::string& path) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const fs::path from = fs::path(DataFolder()) / path;
+  std::string target = path + ".unreadable-" + stamp;
+  // Never over an older copy moved aside in the same second.
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::path(DataFolder()) / target, ec); ++n)
+    target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+  fs::rename(from, fs::path(DataFolder()) / target, ec);
+  if (ec) {
+    Engine::Log::Error("Can't move the unreadable file " + path + " aside: " + ec.message());
+    return {};
+  }
+  return target;
 }
 
 std::optional<std::vector<uint8_t>> StorageEx::LoadData(const std::string& path) {

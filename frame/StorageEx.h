@@ -57,6 +57,18 @@ class StorageEx {
 
   // Bytes below the data folder; the folder part is created when missing.
   static void SaveData(const std::string& path, std::span<const uint8_t> data);
+  // The same write for a full path, from any thread: the error text, or empty on success. The
+  // old file stays whole when it fails.
+  static std::string WriteFileDurably(const std::string& fullPath, std::span<const uint8_t> data);
+  // Full path of a path below the data folder.
+  static std::string FullPath(const std::string& path);
+  // Removes temporary files that interrupted writes of another process left in the data folder
+  // (a killed game); returns how many went.
+  static int RemoveLeftoverTemporaryFiles();
+  // Moves a file below the data folder aside under "NAME.unreadable-YYYYMMDD-HHMMSS" (UTC, the
+  // moment it was found unreadable); the new path below the data folder, or empty (logged) when
+  // it could not be moved.
+  static std::string MoveAsideUnreadable(const std::string& path);
   // None when there is no file (silently) or it cannot be read (logged).
   static std::optional<std::vector<uint8_t>> LoadData(const std::string& path);
 

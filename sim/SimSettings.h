@@ -31,8 +31,9 @@ struct RemoteConfigSettings {
   int failFirst = 0;  // this many fetches fail before one succeeds
   double fetchSeconds = 0.5;
   // Bounds of a fetch from url: reaching the server, the whole answer (wall clock), its size.
-  double connectTimeoutSeconds = 3;
-  double timeoutSeconds = 5;
+  // The analytics facade fetches up to five times, so a silent server costs five bounds.
+  double connectTimeoutSeconds = 2;
+  double timeoutSeconds = 2;
   size_t maxBytes = size_t{1} << 20;
   ZEL_RECORD(RemoteConfigSettings, values, url, failFirst, fetchSeconds, connectTimeoutSeconds,
              timeoutSeconds, maxBytes)

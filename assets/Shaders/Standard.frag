@@ -1,6 +1,7 @@
 #version 330 core
-// Ambient plus up to four directional lights, a soft highlight, and emission on top. Kept cheap:
-// on a software rasteriser every pixel of lit geometry runs this.
+// Hemisphere ambient (a sky and a ground colour by the way the surface faces) plus up to four
+// directional lights, a soft highlight, emission on top, then distance fog. Kept cheap: on a
+// software rasteriser every pixel of lit geometry runs this.
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -8,7 +9,10 @@ in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec4 uEmission;
-uniform vec3 uAmbient;
+uniform vec3 uHemiSky;
+uniform vec3 uHemiGround;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, 1 / (end - start), strength at the end (0: no fog)
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform int uLightCount;
@@ -19,8 +23,9 @@ void main() {
   vec4 base = texture(uMainTex, vUv) * uColor * vColor;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 toEye = normalize(uCameraPos - vWorld);
-  vec3 light = uAmbient;
+  vec3 eye = uCameraPos - vWorld;
+  vec3 toEye = normalize(eye);
+  vec3 light = mix(uHemiGround, uHemiSky, n.y * 0.5 + 0.5);
   vec3 spec = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l = normalize(uLightDir[i]);
@@ -34,5 +39,7 @@ void main() {
       spec += uLightColor[i] * (x / (e - e * x + x)) * uGlossiness;
     }
   }
-  fragColor = vec4(base.rgb * light + spec + uEmission.rgb, base.a);
+  vec3 lit = base.rgb * light + spec + uEmission.rgb;
+  float fog = clamp((length(eye) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+  fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }

@@ -24,7 +24,9 @@ struct RunOptions {
   int width = 540;
   int height = 960;
   bool analyticsDebug = false;
-  std::string assetsDir;  // where assets/ is; found next to the executable when empty
+  std::string assetsDir;   // where assets/ is; found next to the executable when empty
+  std::string replayFile;  // --replay FILE: play a recorded race again
+  bool profile = false;    // --profile: frame statistics in the log once a second
 
   static RunOptions& Current();
 };

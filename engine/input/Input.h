@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <set>
@@ -86,7 +87,11 @@ class Input {
     next.pointerPosition = cur_.pointerPosition;
     if (source_) source_->Poll(next);
     cur_ = next;
+    if (onPolled) onPolled(cur_);
   }
+  // Sees every frame's input once it is read (race recordings).
+  static inline std::function<void(const InputFrame&)> onPolled;
+
   static void Reset() {
     prev_ = cur_ = InputFrame{};
     source_.reset();

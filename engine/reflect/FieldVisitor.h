@@ -1,15 +1,55 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/ForEachMacro.h"
 #include "engine/reflect/JsonGlm.h"
+#include "engine/reflect/JsonNumber.h"
 
 namespace Engine {
 
 class Object;
+
+namespace detail {
+// Reads a field's value: numbers range-checked (JsonRangeError naming the field), lists element
+// by element so their numbers are checked too, everything else by its own reader.
+template <class T>
+void ReadValue(const nlohmann::json& j, T& out);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+template <class A>
+struct IsVector<std::vector<bool, A>> : std::false_type {};
+
+template <class T>
+void ReadValue(const nlohmann::json& j, T& out) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    out = ReadNumber<T>(j);
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.is_array()) {
+      j.get_to(out);  // the plain reader's type error
+      return;
+    }
+    T items(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        ReadValue(j[i], items[i]);
+      } catch (const JsonRangeError& e) {
+        throw e.Within("[" + std::to_string(i) + "]");
+      }
+    }
+    out = std::move(items);
+  } else {
+    j.get_to(out);
+  }
+}
+}  // namespace detail
 
 // How to read and write one C++ type as JSON, without knowing the type at the call site.
 struct FieldType {
@@ -27,7 +67,7 @@ const FieldType& FieldTypeOf() {
   if constexpr (std::is_copy_assignable_v<T>)
     copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
   static const FieldType type{
-      [](void* f, const nlohmann::json& j) { j.get_to(*static_cast<T*>(f)); },
+      [](void* f, const nlohmann::json& j) { detail::ReadValue(j, *static_cast<T*>(f)); },
       [](const void* f, nlohmann::json& j) { j = *static_cast<const T*>(f); }, copy};
   return type;
 }
@@ -76,7 +116,12 @@ struct RecordReader {
   template <class T>
   void operator()(const char* name, T& f) {
     auto it = j.find(name);
-    if (it != j.end()) it->get_to(f);
+    if (it == j.end()) return;
+    try {
+      ReadValue(*it, f);
+    } catch (const JsonRangeError& e) {
+      throw e.Within(name);
+    }
   }
 };
 void RequireObject(const nlohmann::json& j, const char* type);

@@ -8,7 +8,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,12 +32,6 @@ bool InMask(int mask, int layer) {
   return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0;
 }
 
-// Something drawn back to front after the opaque pass.
-struct Deferred {
-  float key = 0;  // larger is farther
-  MeshRenderer* renderer = nullptr;
-  TextMesh* text = nullptr;
-};
 }  // namespace
 
 GlRenderBackend::GlRenderBackend(Window* window)
@@ -83,7 +79,8 @@ void GlRenderBackend::StreamDraw(const std::vector<float>& v, const std::vector<
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                idx.data(), GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int64_t>(idx.size() / 3);
 }
 
 void GlRenderBackend::BindTarget(Camera& cam, Viewport& vp) {
@@ -129,21 +126,39 @@ GLuint GlRenderBackend::TextureForPath(const std::string& path) {
   return res_->TextureFor(AssetStore::Load<Image>(path));
 }
 
-void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) {
-  float dirs[12] = {0}, cols[12] = {0};
-  int n = 0;
+void GlRenderBackend::GatherLights() {
+  std::fill(std::begin(lightDirs_), std::end(lightDirs_), 0.0f);
+  std::fill(std::begin(lightColors_), std::end(lightColors_), 0.0f);
+  lightCount_ = 0;
   for (Light* l : Light::All()) {
-    if (l->type != Light::Type::Directional || n >= 4) continue;
+    if (l->type != Light::Type::Directional || lightCount_ >= 4) continue;
     const glm::vec3 toLight = -l->GetTransform().Forward();
     const glm::vec3 c = glm::vec3(l->color) * l->intensity;
     for (int i = 0; i < 3; ++i) {
-      dirs[n * 3 + i] = toLight[i];
-      cols[n * 3 + i] = c[i];
+      lightDirs_[lightCount_ * 3 + i] = toLight[i];
+      lightColors_[lightCount_ * 3 + i] = c[i];
     }
-    ++n;
+    ++lightCount_;
   }
+}
+
+void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) {
+  const float* dirs = lightDirs_;
+  const float* cols = lightColors_;
+  const int n = lightCount_;
   const glm::vec3 amb = Light::AmbientColor();
   if (p.ambient >= 0) glUniform3fv(p.ambient, 1, glm::value_ptr(amb));
+  // Without an atmosphere the hemisphere is one colour (the flat ambient) and there is no fog.
+  const Atmosphere::Settings* a = air_ ? &airSettings_ : nullptr;
+  // With one, its sky and ground colours take the ambient lights' place.
+  if (p.hemiSky >= 0) glUniform3fv(p.hemiSky, 1, glm::value_ptr(a ? a->hemisphereSky : amb));
+  if (p.hemiGround >= 0)
+    glUniform3fv(p.hemiGround, 1, glm::value_ptr(a ? a->hemisphereGround : amb));
+  if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(a ? a->fogColour : glm::vec3(0)));
+  if (p.fog >= 0) {
+    const float span = a ? std::max(a->fogEnd - a->fogStart, 1e-3f) : 1.0f;
+    glUniform3f(p.fog, a ? a->fogStart : 0.0f, 1.0f / span, a ? a->fogMax : 0.0f);
+  }
   if (p.lightDir >= 0) glUniform3fv(p.lightDir, 4, dirs);
   if (p.lightColor >= 0) glUniform3fv(p.lightColor, 4, cols);
   if (p.lightCount >= 0) glUniform1i(p.lightCount, n);
@@ -151,7 +166,7 @@ void GlRenderBackend::SetLights(const GlProgram& p, const glm::vec3& cameraPos) 
 }
 
 void GlRenderBackend::DrawFrame(const std::vector<UiDrawList>* ui) {
-  drawCalls_ = 0;
+  stats_ = {};
   res_->Collect();
   const std::vector<Camera*> cameras = Camera::AllCameras();
   // Letterbox bars: the whole drawable black, then each camera clears its view. When the view
@@ -194,9 +209,16 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glScissor(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
+  // The atmosphere's sky replaces the colour clear: it is drawn after the opaque pass into the
+  // pixels still at the far plane, so covered pixels cost nothing twice.
+  Atmosphere* atmosphere = Atmosphere::Current();
+  air_ = atmosphere && !cam.TargetTexture() &&
+         InMask(cam.cullingMask, atmosphere->GetSceneObject()->Layer());
+  if (air_) airSettings_ = atmosphere->Resolve();
+  const bool sky = air_ && cam.clearColor && res_->Program("Sky").invViewProj >= 0;
   const glm::vec4& bg = cam.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+  glClear((cam.clearColor && !sky ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -208,44 +230,74 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   const glm::vec3 camPos = cam.GetTransform().Position();
   const glm::vec3 camFwd = cam.GetTransform().Forward();
   const bool ortho = cam.EffectiveSortMode() == TransparencySortMode::Orthographic;
-  std::vector<Deferred> later;
+  const Frustum frustum(viewProj);
+  std::vector<Deferred>& later = deferred_;
+  std::vector<Opaque>& opaque = opaque_;
+  later.clear();
+  opaque.clear();
+  GatherLights();
 
-  auto drawMesh = [&](MeshRenderer& r, const GlMesh& gm, const Material& m,
-                      const glm::mat4& model) {
+  // What was set last: a program's view, lights and camera are set once per camera, a material's
+  // properties once per run of draws with it.
+  const GlProgram* boundProgram = nullptr;
+  const Material* boundMaterial = nullptr;
+  GLuint boundTexture = 0;
+  int cull = -1;  // -1 unknown, 0 off, 1 clockwise front, 2 counter-clockwise front
+  std::vector<const GlProgram*> programsSet;
+  auto drawMesh = [&](const GlMesh& gm, const Material& m, const glm::mat4& model) {
     const GlProgram& p = res_->Program(m.Shader());
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (&p != boundProgram) {
+      glUseProgram(p.id);
+      boundProgram = &p;
+      boundMaterial = nullptr;
+      if (std::find(programsSet.begin(), programsSet.end(), &p) == programsSet.end()) {
+        programsSet.push_back(&p);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        SetLights(p, camPos);
+        if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+      }
+    }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
     if (p.normalMatrix >= 0) {
       const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
       glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
     }
-    const glm::vec4 c = m.Colour();
-    glUniform4fv(p.color, 1, glm::value_ptr(c));
-    if (p.emission >= 0) {
-      const glm::vec4 e = m.GetColour("emission", glm::vec4(0));
-      glUniform4fv(p.emission, 1, glm::value_ptr(e));
+    if (&m != boundMaterial) {
+      boundMaterial = &m;
+      const glm::vec4 c = m.Colour();
+      glUniform4fv(p.color, 1, glm::value_ptr(c));
+      if (p.emission >= 0) {
+        const glm::vec4 e = m.GetColour("emission", glm::vec4(0));
+        glUniform4fv(p.emission, 1, glm::value_ptr(e));
+      }
+      if (p.glossiness >= 0) glUniform1f(p.glossiness, m.GetFloat("glossiness", 0.2f));
+      GLuint tex = res_->WhiteTexture();
+      const std::string& path = m.GetTexture(Material::kMainTexture);
+      if (!path.empty()) tex = TextureForPath(path);
+      if (tex != boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        boundTexture = tex;
+      }
     }
-    if (p.glossiness >= 0) glUniform1f(p.glossiness, m.GetFloat("glossiness", 0.2f));
     // Back faces are culled unless the material is double-sided. The view flips z (left-handed
     // world), which mirrors winding on screen; a mirrored object (negative scale) flips it back.
-    if (m.GetFloat("doubleSided", 0) > 0) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    const int want = m.GetFloat("doubleSided", 0) > 0         ? 0
+                     : glm::determinant(glm::mat3(model)) < 0 ? 2
+                                                              : 1;
+    if (want != cull) {
+      if (want == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        if (cull <= 0) glEnable(GL_CULL_FACE);
+        glFrontFace(want == 2 ? GL_CCW : GL_CW);
+      }
+      cull = want;
     }
-    SetLights(p, camPos);
-    glActiveTexture(GL_TEXTURE0);
-    GLuint tex = res_->WhiteTexture();
-    const std::string path = m.GetTexture(Material::kMainTexture);
-    if (!path.empty()) tex = TextureForPath(path);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     glBindVertexArray(gm.vao);
     glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    (void)r;
+    ++stats_.drawCalls;
+    stats_.triangles += gm.indexCount / 3;
   };
 
   for (MeshRenderer* r : MeshRenderer::All()) {
@@ -258,36 +310,57 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     if (!gm) continue;
     auto mat = r->SharedMaterial();
     if (!mat) continue;
-    if (IsTransparent(*mat)) {
-      const glm::vec3 c = r->GetTransform().TransformPoint(f->SharedMesh()->bounds.Center());
-      const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
-      later.push_back({key, r, nullptr});
+    const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+    glm::vec3 lo, hi;
+    Frustum::WorldBox(model, gm->boundsMin, gm->boundsMax, lo, hi);
+    if (!frustum.Meets(lo, hi)) {
+      ++stats_.culled;
       continue;
     }
-    drawMesh(*r, *gm, *mat, r->GetTransform().LocalToWorldMatrix());
+    const glm::vec3 c = (lo + hi) * 0.5f;
+    const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    if (IsTransparent(*mat)) {
+      later.push_back({key, r, nullptr, gm, mat.get(), model});
+      continue;
+    }
+    opaque.push_back({&res_->Program(mat->Shader()), key, gm, mat.get(), model});
   }
+  // Opaque: by program (few), then front to back so the depth test rejects what is hidden
+  // before it is shaded, materials together where distances tie.
+  std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    if (a.program != b.program) return a.program < b.program;
+    if (a.key != b.key) return a.key < b.key;
+    return a.material < b.material;
+  });
+  for (const Opaque& o : opaque) drawMesh(*o.mesh, *o.material, o.model);
+  if (sky) {
+    DrawSky(viewProj, camPos);
+    boundProgram = nullptr;
+    boundTexture = 0;
+  }
+
   for (TextMesh* t : TextMesh::All()) {
     if (!t->IsActiveAndEnabled() || !InMask(cam.cullingMask, t->GetSceneObject()->Layer()))
       continue;
     const glm::vec3 c = t->GetTransform().Position();
-    later.push_back({ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos), nullptr, t});
+    later.push_back({ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos), nullptr, t,
+                     nullptr, nullptr, glm::mat4(1)});
   }
   std::stable_sort(later.begin(), later.end(),
                    [](const Deferred& a, const Deferred& b) { return a.key > b.key; });
   glDisable(GL_CULL_FACE);
+  cull = 0;
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Deferred& d : later) {
     if (d.renderer) {
-      auto* f = d.renderer->GetComponent<MeshFilter>();
-      const GlMesh* gm = res_->MeshFor(f->SharedMesh());
-      drawMesh(*d.renderer, *gm, *d.renderer->SharedMaterial(),
-               d.renderer->GetTransform().LocalToWorldMatrix());
-      glDisable(GL_CULL_FACE);
+      drawMesh(*d.mesh, *d.material, d.model);
       continue;
     }
+    boundProgram = nullptr;
+    boundTexture = 0;
     const TextMesh::Geometry& g = d.text->Layout();
     if (g.indices.empty()) continue;
     const GlProgram& p = res_->Program("Text");
@@ -317,6 +390,23 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderBackend::DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos) {
+  const GlProgram& p = res_->Program("Sky");
+  glUseProgram(p.id);
+  const glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3fv(p.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform3fv(p.skyTop, 1, glm::value_ptr(airSettings_.skyTop));
+  glUniform3fv(p.skyHorizon, 1, glm::value_ptr(airSettings_.skyHorizon));
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  scratchVerts_.assign(
+      {-1, -1, 0, 0, 0, 1, 1, 1, 1, 3, -1, 0, 0, 0, 1, 1, 1, 1, -1, 3, 0, 0, 0, 1, 1, 1, 1});
+  scratchIdx_.assign({0, 1, 2});
+  StreamDraw(scratchVerts_, scratchIdx_);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::DrawParticles(Camera& cam, const glm::mat4& viewProj) {
@@ -384,6 +474,31 @@ void GlRenderBackend::DrawUiList(const UiDrawList& list, const glm::mat4& proj, 
   } else {
     glDisable(GL_DEPTH_TEST);
   }
+  // Triangles whose corners are all fully transparent change no pixel (the blend keeps what is
+  // there): full-screen click blockers and faded-out layers are dropped before they cost a pass.
+  scratchIdx_.clear();
+  scratchIdx_.reserve(list.indices.size());
+  drawRuns_.clear();
+  const auto& vs = list.vertices;
+  for (const UiDrawCommand& c : list.commands) {
+    const size_t first = scratchIdx_.size();
+    const size_t end = std::min<size_t>(c.firstIndex + c.indexCount, list.indices.size());
+    for (size_t i = c.firstIndex; i + 2 < end; i += 3) {
+      const uint32_t a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
+      if (a >= vs.size() || b >= vs.size() || d >= vs.size()) continue;
+      if (vs[a].color.a <= 0 && vs[b].color.a <= 0 && vs[d].color.a <= 0) {
+        ++stats_.hiddenUiTriangles;
+        continue;
+      }
+      scratchIdx_.insert(scratchIdx_.end(), {a, b, d});
+    }
+    if (scratchIdx_.size() > first) drawRuns_.push_back({&c, first, scratchIdx_.size() - first});
+  }
+  if (drawRuns_.empty()) {
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
   scratchVerts_.clear();
   scratchVerts_.reserve(list.vertices.size() * 9);
   for (const UiVertex& v : list.vertices)
@@ -395,11 +510,11 @@ void GlRenderBackend::DrawUiList(const UiDrawList& list, const glm::mat4& proj, 
                scratchVerts_.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamEbo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+               static_cast<GLsizeiptr>(scratchIdx_.size() * sizeof(uint32_t)), scratchIdx_.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  for (const UiDrawCommand& c : list.commands) {
-    if (c.indexCount == 0) continue;
+  for (const DrawRun& run : drawRuns_) {
+    const UiDrawCommand& c = *run.command;
     glBindTexture(GL_TEXTURE_2D, res_->TextureFor(c.texture));
     if (c.clipped && !depth) {
       const int x0 = static_cast<int>(std::floor(c.clip.min.x)),
@@ -412,10 +527,10 @@ void GlRenderBackend::DrawUiList(const UiDrawList& list, const glm::mat4& proj, 
       glEnable(GL_SCISSOR_TEST);
       glScissor(vp.x, vp.y, vp.width, vp.height);
     }
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
-    ++drawCalls_;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.first * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(run.count / 3);
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Atmosphere.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderBackend.h"
@@ -13,6 +14,9 @@
 namespace Engine {
 
 class Camera;
+class Material;
+class MeshRenderer;
+class TextMesh;
 class RenderTexture;
 class Window;
 
@@ -30,7 +34,8 @@ class GlRenderBackend : public RenderBackend {
   void Present() override;
 
   // Draw calls of the last frame (for benchmarks).
-  int DrawCalls() const { return drawCalls_; }
+  int DrawCalls() const { return stats_.drawCalls; }
+  RenderStats Stats() const override { return stats_; }
 
  private:
   struct Target {
@@ -41,8 +46,10 @@ class GlRenderBackend : public RenderBackend {
   void DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui);
   void BindTarget(Camera& cam, Viewport& vp);
   GLuint TextureForPath(const std::string& path);
+  void GatherLights();
   void SetLights(const GlProgram& p, const glm::vec3& cameraPos);
   void DrawParticles(Camera& cam, const glm::mat4& viewProj);
+  void DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos);
   void DrawUiList(const UiDrawList& list, const glm::mat4& proj, const Viewport& vp, bool depth);
   void StreamDraw(const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
 
@@ -52,7 +59,35 @@ class GlRenderBackend : public RenderBackend {
   GLuint streamVao_ = 0, streamVbo_ = 0, streamEbo_ = 0;
   std::vector<float> scratchVerts_;
   std::vector<uint32_t> scratchIdx_;
-  int drawCalls_ = 0;
+  RenderStats stats_;
+  // Per camera, kept to reuse their storage.
+  struct Opaque {
+    const GlProgram* program = nullptr;
+    float key = 0;  // distance: nearer first
+    const GlMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1};
+  };
+  // Something drawn back to front after the opaque pass: a mesh or a 3D text.
+  struct Deferred {
+    float key = 0;  // larger is farther
+    MeshRenderer* renderer = nullptr;
+    TextMesh* text = nullptr;
+    const GlMesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1};
+  };
+  struct DrawRun {
+    const UiDrawCommand* command = nullptr;
+    size_t first = 0, count = 0;
+  };
+  std::vector<DrawRun> drawRuns_;
+  std::vector<Opaque> opaque_;
+  std::vector<Deferred> deferred_;
+  float lightDirs_[12] = {0}, lightColors_[12] = {0};
+  int lightCount_ = 0;
+  bool air_ = false;  // the camera being drawn sees the atmosphere
+  Atmosphere::Settings airSettings_{};
 };
 
 }  // namespace Engine

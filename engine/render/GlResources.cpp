@@ -122,6 +122,13 @@ bool GlResources::Build(const std::string& name, GlProgram& out) {
   out.emission = glGetUniformLocation(p, "uEmission");
   out.glossiness = glGetUniformLocation(p, "uGlossiness");
   out.cameraPos = glGetUniformLocation(p, "uCameraPos");
+  out.hemiSky = glGetUniformLocation(p, "uHemiSky");
+  out.hemiGround = glGetUniformLocation(p, "uHemiGround");
+  out.fogColor = glGetUniformLocation(p, "uFogColor");
+  out.fog = glGetUniformLocation(p, "uFog");
+  out.skyTop = glGetUniformLocation(p, "uSkyTop");
+  out.skyHorizon = glGetUniformLocation(p, "uSkyHorizon");
+  out.invViewProj = glGetUniformLocation(p, "uInvViewProj");
   return true;
 }
 
@@ -153,8 +160,11 @@ const GlMesh* GlResources::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   const size_t n = mesh->positions.size();
   std::vector<float> data;
   data.reserve(n * 12);
+  g.boundsMin = g.boundsMax = mesh->positions[0];
   for (size_t i = 0; i < n; ++i) {
     const glm::vec3& p = mesh->positions[i];
+    g.boundsMin = glm::min(g.boundsMin, p);
+    g.boundsMax = glm::max(g.boundsMax, p);
     const glm::vec3 nn = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
     const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0);
     const glm::vec4 c = i < mesh->colours.size() ? mesh->colours[i] : glm::vec4(1);

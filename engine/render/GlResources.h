@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Mesh.h"
@@ -18,13 +19,15 @@ struct GlProgram {
   GLuint id = 0;
   GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, mainTex = -1, ambient = -1,
         lightDir = -1, lightColor = -1, lightCount = -1, emission = -1, glossiness = -1,
-        cameraPos = -1;
+        cameraPos = -1, hemiSky = -1, hemiGround = -1, fogColor = -1, fog = -1, skyTop = -1,
+        skyHorizon = -1, invViewProj = -1;
 };
 
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   uint64_t version = 0;
+  glm::vec3 boundsMin{0}, boundsMax{0};  // of the vertices uploaded, for view culling
   std::weak_ptr<Mesh> source;
 };
 

@@ -6,6 +6,15 @@
 
 namespace Engine {
 
+// What the last frame cost: draw calls, triangles sent, objects dropped by view culling, and UI
+// triangles dropped because nothing of them shows.
+struct RenderStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+  int culled = 0;
+  int hiddenUiTriangles = 0;
+};
+
 // What draws a frame: OpenGL, or nothing at all for headless runs.
 class RenderBackend {
  public:
@@ -16,6 +25,7 @@ class RenderBackend {
   // The game view of the frame just drawn (before it is presented): RGBA8, top row first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   virtual void Present() = 0;
+  virtual RenderStats Stats() const { return {}; }
 };
 
 class NullRenderBackend : public RenderBackend {

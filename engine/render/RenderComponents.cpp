@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<Animation>("Animation");
   ComponentRegistry::Register<TextMesh>("TextMesh");
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
+  ComponentRegistry::Register<Atmosphere>("Atmosphere");
 }
 
 }  // namespace Engine

@@ -54,6 +54,12 @@ void Renderer::RequestScreenshot(std::string path, std::function<void(const std:
   pending_.push_back({std::move(path), std::move(done)});
 }
 
+std::string Renderer::StatsLine() const {
+  const RenderStats st = LastStats();
+  return fmt::format("draw calls {}, triangles {}, culled {}", st.drawCalls, st.triangles,
+                     st.culled);
+}
+
 void Renderer::OnBeginFrame() {
   if (window_) window_->PumpEvents(input_.get());
 }
@@ -75,13 +81,28 @@ bool Renderer::WriteCurrentFrame(const std::string& path) {
 }
 
 void Renderer::OnDraw() {
+  const auto drawStart = std::chrono::steady_clock::now();
   Draw();
   ++framesDrawn_;
+  if (RunOptions::Current().profile && backend_->DrawsPixels()) {
+    // A line a second of game frames: what the frame drew, and the draw phase's own time.
+    profileDrawMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart)
+            .count();
+    if (++profileFrames_ == 60) {
+      Log::Info(fmt::format("[Render] frame {}: {}, draw {:.2f} ms", Time::FrameCount(),
+                            StatsLine(), profileDrawMs_ / profileFrames_));
+      profileFrames_ = 0;
+      profileDrawMs_ = 0;
+    }
+  }
   if (Input::GetKeyDown(Key::F12)) {
     const std::string path =
         (std::filesystem::path(DataFolder()) / fmt::format("Screenshot_{}.png", Time::FrameCount()))
             .string();
-    pending_.push_back({path, {}});
+    pending_.push_back({path, [](const std::string& written) {
+                          if (onKeyScreenshot) onKeyScreenshot(written);
+                        }});
   }
   // The --screenshot flag with --frames: the last frame is this one.
   const RunOptions& o = RunOptions::Current();

@@ -26,6 +26,9 @@ class Renderer : public Subsystem {
   ~Renderer() override;
 
   static Renderer* Current();
+  // Told of every F12 screenshot once written: its path, or empty on failure (the game shows
+  // a message).
+  static inline std::function<void(const std::string&)> onKeyScreenshot;
 
   RenderBackend& Backend() { return *backend_; }
   Window* GetWindow() { return window_.get(); }
@@ -45,6 +48,9 @@ class Renderer : public Subsystem {
   bool SaveScreenshotNow(const std::string& path);
 
   int64_t FramesDrawn() const { return framesDrawn_; }
+  // What the last frame drawn cost, and the same as one short line for the console and --profile.
+  RenderStats LastStats() const { return backend_->Stats(); }
+  std::string StatsLine() const;
 
   void OnBeginFrame() override;
   void OnDraw() override;
@@ -69,6 +75,8 @@ class Renderer : public Subsystem {
   double nextFrameAt_ = -1;
   bool quitShotTaken_ = false;
   int64_t framesDrawn_ = 0;
+  int profileFrames_ = 0;
+  double profileDrawMs_ = 0;
 };
 
 }  // namespace Engine

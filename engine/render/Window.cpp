@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 #include <SDL.h>
 
 #include "engine/core/EngineLoop.h"
@@ -62,6 +64,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->offscreen_ = driver && std::string_view(driver) == "offscreen";
   w->UpdateSizes();
   Log::InfoF("Window {}x{} (drawable {}x{}), OpenGL {}, vsync {}", width, height, w->drawable_.x,
              w->drawable_.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -156,6 +160,9 @@ uint32_t Window::Id() const {
 
 void Window::Swap() {
   SDL_GL_SwapWindow(window_);
+  // The offscreen driver's swap never waits for the rasteriser: frames queue up without bound
+  // (gigabytes in a long run, and a quit that waits for all of them). Finish each one here.
+  if (offscreen_) glFinish();
 }
 
 }  // namespace Engine

@@ -66,6 +66,7 @@ class Window {
   Viewport view_{0, 0, 540, 960};
   float pixelScale_ = 1;
   bool vsync_ = false;
+  bool offscreen_ = false;  // SDL's offscreen driver (EGL pbuffers, no compositor)
   bool focused_ = true;
   bool minimised_ = false;
   SdlInputSource* input_ = nullptr;

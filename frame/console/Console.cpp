@@ -510,7 +510,12 @@ void Console::SaveLog() {
     return;
   }
   Engine::Log::Info("Saved to " + path);
-  ShareText(Engine::Application::ProductName() + " " + Engine::Application::Version(), text);
+  std::string shared = text;
+  if (logAttachment) {
+    const std::string attachment = logAttachment();
+    if (!attachment.empty()) shared += "\r\n" + attachment;
+  }
+  ShareText(Engine::Application::ProductName() + " " + Engine::Application::Version(), shared);
 }
 
 void Console::ShareText(const std::string& title, const std::string& message) {

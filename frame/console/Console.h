@@ -91,6 +91,8 @@ class Console : public Base {
   static constexpr size_t kMaxHistory = 50;
 
   static void SaveLog();
+  // What "save log" adds to the text it shares (the game's last race recording); empty: nothing.
+  static inline std::function<std::string()> logAttachment;
   static void ClearCache();
   static void ClearData();
   static void PathData();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "frame/GameManager.h"
+#include "frame/Popup_Confirm.h"
 #include "game/data/Config.h"
 
 namespace Zel {
@@ -26,23 +28,27 @@ int32_t Profile::Hero() {
 }
 void Profile::SetHero(int32_t id) {
   Data().heroId = id;
+  MarkChanged();
 }
 int32_t Profile::Theme() {
   return Data().themeId.Value();
 }
 void Profile::SetTheme(int32_t id) {
   Data().themeId = id;
+  MarkChanged();
 }
 bool Profile::Insta() {
   return Data().insta.Value() == 1;
 }
 void Profile::SetInsta(bool opened) {
   Data().insta = opened ? 1 : 0;
+  MarkChanged();
 }
 float Profile::MapScroll() {
   return Data().mapScroll.Value();
 }
 void Profile::SetMapScroll(float scroll) {
+  // Changes every frame of a drag: it goes with the next save rather than causing one.
   Data().mapScroll = scroll;
 }
 bool Profile::LandVisited() {
@@ -50,24 +56,28 @@ bool Profile::LandVisited() {
 }
 void Profile::SetLandVisited(bool visited) {
   Data().landVisited = visited;
+  MarkChanged();
 }
 bool Profile::LandTutorialDisplayed() {
   return Data().landTutorialDisplayed;
 }
 void Profile::SetLandTutorialDisplayed(bool displayed) {
   Data().landTutorialDisplayed = displayed;
+  MarkChanged();
 }
 int32_t Profile::InventoryStep() {
   return Data().inventoryStep;
 }
 void Profile::SetInventoryStep(int32_t step) {
   Data().inventoryStep = step;
+  MarkChanged();
 }
 int32_t Profile::WinCount() {
   return Data().winCount;
 }
 void Profile::SetWinCount(int32_t count) {
   Data().winCount = count;
+  MarkChanged();
 }
 
 bool Profile::HasHero(int32_t id) {
@@ -78,11 +88,15 @@ bool Profile::HasTheme(int32_t id) {
 }
 
 void Profile::AddHero(int32_t id) {
-  if (!HasHero(id)) Data().heros.push_back(id);
+  if (HasHero(id)) return;
+  Data().heros.push_back(id);
+  MarkChanged();
 }
 
 void Profile::AddTheme(int32_t id) {
-  if (!HasTheme(id)) Data().themes.push_back(id);
+  if (HasTheme(id)) return;
+  Data().themes.push_back(id);
+  MarkChanged();
 }
 
 void Profile::ResetLevels() {
@@ -99,6 +113,12 @@ void Profile::StartFirstSession() {
   EarnKeys(preset.keys, "start", "start");
   AddHero(preset.heroId);
   AddTheme(preset.themeId);
+}
+
+void Profile::TellIfOldSaveUnreadable() {
+  if (!TakeOldSaveUnreadableNotice()) return;
+  if (auto* popup = Lumora::GameManager::OpenPopup<Lumora::Popup_Confirm>())
+    popup->Setup(kOldSaveUnreadableText, true, false, nullptr);
 }
 
 void Profile::OnStartup() {

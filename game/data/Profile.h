@@ -6,8 +6,8 @@
 
 namespace Zel {
 
-// Typed access to the game's profile fields. Writes change the record in memory; the services
-// library saves it on pause and quit.
+// Typed access to the game's profile fields. Writes change the record in memory and mark it, so
+// the services library saves it at the end of the frame (and on pause and quit).
 class Profile : public Infrastructure::Profile {
  public:
   static ProfileModel& Data();
@@ -39,6 +39,9 @@ class Profile : public Infrastructure::Profile {
   static void ResetLevels();
   // Grants the new player's preset of the game configuration.
   static void StartFirstSession();
+
+  // Tells the player, once, when this start found the stored profile unreadable.
+  static void TellIfOldSaveUnreadable();
 
   // The start-up hook: the profile record becomes a ProfileModel and the first session grants
   // the preset.

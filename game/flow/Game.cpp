@@ -6,6 +6,8 @@
 #include "game/flow/State_Main.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 #include "platform/scenes/SceneDelivery.h"
+#include "frame/UiToast.h"
+#include "services/ad/Ad.h"
 #include "services/loader/Loader.h"
 
 namespace Zel {
@@ -13,6 +15,10 @@ namespace Zel {
 void Game::OnCreate() {
   Instance = this;
   Popup_SceneLoading::loadingSpeed = [] { return Config::StaticData().loadingSpeed; };
+  // A video closed before its end pays nothing; say so instead of leaving the player guessing.
+  Infrastructure::Ad::OnRewardedClosedEarly = [](const Infrastructure::Ad::Place&) {
+    Lumora::UiToast::Show("No reward: the video was closed early");
+  };
   loadCompleted_ = Infrastructure::Loader::SubscribeLoadCompleted([self = Engine::Ref<Game>(this)] {
     if (self) self->OnLoadCompleted();
   });
@@ -30,6 +36,7 @@ void Game::OnLoadCompleted() {
   if (Profile::Level() >= Config::UnlockFeatures().bundleLockLevel)
     SceneDelivery::AssetDownloader(this);
   OpenState<State_Main>();
+  Profile::TellIfOldSaveUnreadable();
 }
 
 }  // namespace Zel

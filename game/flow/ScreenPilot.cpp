@@ -82,6 +82,7 @@ void ScreenPilot::Report() {
   result_.gems = Profile::Gems();
   result_.keys = Profile::Keys();
   result_.paid = result_.gems - gemsBefore_;
+  Profile::SaveNow();  // a result reported is a result on disk
   std::printf("%s\n", result_.ToJson().c_str());
   std::fflush(stdout);
   ++finished;

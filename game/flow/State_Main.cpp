@@ -1,5 +1,9 @@
 #include "game/flow/State_Main.h"
 
+#include "engine/ui/RectTransformUtility.h"
+
+#include "engine/ui/Image.h"
+
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "frame/AudioManager.h"
@@ -76,8 +80,9 @@ Engine::Routine State_Main::StartSequence() {
   co_await Engine::WaitSeconds(kStartDelay);
   if (startButton) {
     startButton->Add(Engine::UI::EventTriggerType::PointerDown,
-                     [self = Engine::Ref<State_Main>(this)](Engine::UI::PointerEventData&) {
-                       if (self) self->OnStartPressed();
+                     [self = Engine::Ref<State_Main>(this)](Engine::UI::PointerEventData& e) {
+                       if (self && !self->OnPanel(e.position, e.PressEventCamera()))
+                         self->OnStartPressed();
                      });
   }
   startLive_ = true;
@@ -85,6 +90,21 @@ Engine::Routine State_Main::StartSequence() {
 
 void State_Main::OnFrame() {
   if (startLive_ && FingerKeys::Pressed()) OnStartPressed();
+}
+
+bool State_Main::OnPanel(const glm::vec2& screenPoint, const Engine::Component* camera) const {
+  const Engine::Transform* start = startButton ? &startButton->GetTransform() : nullptr;
+  for (const Engine::Transform* child : GetTransform().Children()) {
+    if (child == start || !child->GetSceneObject()->ActiveInHierarchy()) continue;
+    // A panel draws a solid backing under its content (the land progress, the inventory bar);
+    // labels, hints and the light tint of the top and bottom bars float over the track.
+    auto* back = child->GetSceneObject()->GetComponent<Engine::UI::Image>();
+    auto* rect = Engine::RectTransform::Of(child->GetSceneObject());
+    if (!back || !back->Enabled() || back->color.a < kPanelAlpha || !rect) continue;
+    if (Engine::RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera))
+      return true;
+  }
+  return false;
 }
 
 void State_Main::OnStartPressed() {

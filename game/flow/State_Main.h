@@ -40,6 +40,10 @@ class State_Main : public Lumora::GameState {
   Engine::Routine StartSequence();
   void OnInsta();
   void OnStartPressed();
+  // True when a point lies on one of the screen's panels (bars, progress, inventory): a press
+  // there belongs to the panel, not to the start area under it.
+  bool OnPanel(const glm::vec2& screenPoint, const Engine::Component* camera = nullptr) const;
+  static constexpr float kPanelAlpha = 0.5f;  // backings at least this opaque are panels
 
   bool startLive_ = false;
   bool started_ = false;

@@ -1,11 +1,16 @@
 #pragma once
+#include <memory>
+
 #include <glm/glm.hpp>
+
+#include "engine/assets/Material.h"
 
 #include "engine/core/Component.h"
 
 namespace Zel {
 
-// The hero model: its visual spins like a wheel while the runner rolls.
+// The hero model: its visual spins like a wheel while the runner rolls, and a soft shadow lies on
+// the ground under it (in runs that draw), fainter the higher the runner is.
 class Hero : public Engine::Component {
  public:
   enum class StateMode { NotRotating = 0, Rotating = 1, RotatingFake = 2 };
@@ -23,6 +28,13 @@ class Hero : public Engine::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  void OnLateFrame() override;
+
+ private:
+  void PlaceShadow();
+
+  Engine::SceneObject* shadow_ = nullptr;
+  std::shared_ptr<Engine::Material> shadowMaterial_;
 };
 
 }  // namespace Zel

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "engine/util/Random.h"
 
 namespace Zel {
@@ -15,6 +16,11 @@ glm::vec3 WorldOf(const Engine::Ref<Engine::SceneObject>& o) {
   return o ? o->GetTransform().Position() : glm::vec3(0);
 }
 }  // namespace
+
+bool Leg::DrawsPictures() {
+  const Engine::Renderer* r = Engine::Renderer::Current();
+  return r && r->DrawsPixels();
+}
 
 void Leg::ChangeState(StateMode newState) {
   state = newState;
@@ -58,7 +64,9 @@ void Leg::OnFrame() {
       foot.SetPosition(target);
     }
 
-    if (state != StateMode::TPos) {
+    // Planting the foot on the ground only shapes the picture (the step rhythm above does not
+    // depend on it): without a renderer that draws, the ray is not worth casting.
+    if (state != StateMode::TPos && DrawsPictures()) {
       glm::vec3 from = foot.Position() + glm::vec3(0, rayLength * 0.5f, 0);
       Engine::RaycastHit hit;
       if (Engine::Physics::Raycast(from, {0, -1, 0}, hit, rayLength, layerMask.value)) {

@@ -37,6 +37,9 @@ class Leg : public Engine::Component {
 
   void OnStart() override;
   void OnFrame() override;
+
+  // False in runs that draw nothing (headless): pose work that only feeds pictures is skipped.
+  static bool DrawsPictures();
 };
 
 }  // namespace Zel

@@ -2,12 +2,14 @@
 
 #include <glm/glm.hpp>
 
+#include "game/race/Leg.h"
+
 namespace Zel {
 
 void LegBone::OnLateFrame() {
   Engine::Transform& t = GetTransform();
   Engine::Transform* hip = t.Parent();
-  if (!target || !hip) return;
+  if (!target || !hip || !Leg::DrawsPictures()) return;
   glm::vec3 from = hip->Position();
   glm::vec3 to = target->GetTransform().Position();
   glm::vec3 d = to - from;

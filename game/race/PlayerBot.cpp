@@ -1,7 +1,10 @@
 #include "game/race/PlayerBot.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/util/Random.h"
+#include "game/data/Config.h"
+#include "game/race/Parachute.h"
 #include "game/race/PhysicsLayer.h"
 #include "game/race/Playground.h"
 
@@ -41,6 +44,10 @@ Engine::Routine PlayerBot::Redraw() {
 void PlayerBot::OnPhysicsStep() {
   if (!player) return;
   Engine::Transform& t = GetTransform();
+  // Once the player's runner is across the line the ranks are settled: the bots hurry to the
+  // end zones instead of keeping the player waiting.
+  if (Playground::player && Playground::player->LevelEndEntered && player->rigid)
+    player->rigid->SetDrag(0);
   if (Playground::player &&
       t.Position().z - Playground::player->GetTransform().Position().z > maxDistance) {
     player->StandBy();
@@ -50,6 +57,8 @@ void PlayerBot::OnPhysicsStep() {
   Engine::RaycastHit hit;
   if (Engine::Physics::Raycast(t.Position(), {0, -1, 0}, hit, parachuteHeight,
                                PhysicsLayer::FloorMask())) {
+    canopyTime = 0;
+    canopySpent = false;
     if (player->CurrentVelocity().z < minVelocity && hit.normal.z < 0.2f) {
       PointerDown();
       return;
@@ -62,7 +71,16 @@ void PlayerBot::OnPhysicsStep() {
     PointerDown();
     return;
   }
-  if (canParachute) PointerDown();
+  // A canopy slows the fall to a drift: let go after a short while so the bot comes down.
+  if (player->parachute && player->parachute->state == Parachute::StateMode::Open) {
+    canopyTime += Engine::Time::FixedDeltaTime();
+    if (canopyTime >= Config::Gameplay().character.parachute.botCanopySeconds) {
+      canopySpent = true;
+      PointerUp();
+      return;
+    }
+  }
+  if (canParachute && !canopySpent) PointerDown();
 }
 
 }  // namespace Zel

@@ -7,7 +7,8 @@ namespace Zel {
 
 // Drives a computer runner with the same press, hold and release a finger gives: walks when
 // slow on level or rising ground and before a rise, rolls downhill, and mostly holds when high
-// in the air. A bot too far ahead of the player's runner stands by.
+// in the air, for a short while under an open canopy. A bot too far ahead of the player's runner
+// stands by.
 class PlayerBot : public Engine::Component {
  public:
   enum class State { Up = 0, Down = 1, Hold = 2 };
@@ -19,6 +20,9 @@ class PlayerBot : public Engine::Component {
   float forwardCheckingDistance = 0.5f;
   float minVelocity = 3;
   float maxDistance = 10;
+  // Time under the open canopy in this flight; once spent, the bot drops until it lands.
+  float canopyTime = 0;
+  bool canopySpent = false;
 
   void PointerDown();
   void PointerUp();

@@ -11,6 +11,10 @@ namespace Zel {
 
 void PlayerCombo::OnStart() {
   playerUI = GetComponentInChildren<PlayerHUD>(true);
+  // In the runner templates the HUD is the combo's sibling under the hero model: look from the
+  // nearest parent that holds one.
+  for (Engine::SceneObject* o = GetSceneObject()->Parent(); !playerUI && o; o = o->Parent())
+    playerUI = o->GetComponentInChildren<PlayerHUD>(true);
   rigid = GetComponentInParent<Engine::Rigidbody>();
 }
 

@@ -98,10 +98,20 @@ void Playground::ResetPlayer() {
     if (p) players.push_back(p);
     return p;
   };
+  // A hero the content lacks (a downloaded preset, a cloud profile) still races, with the
+  // default hero; a bot never takes the player's place.
+  Player* you = nullptr;
   try {
-    add(Factory::Players::Create(PlayInfo::heroId, root, 0, false));
+    you = add(Factory::Players::Create(PlayInfo::heroId, root, 0, false));
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("Playground: ") + e.what());
+    int fallback = Config::ProfilePreset().heroId;
+    try {
+      if (fallback != PlayInfo::heroId)
+        you = add(Factory::Players::Create(fallback, root, 0, false));
+    } catch (const std::exception& again) {
+      Engine::Log::Error(std::string("Playground: ") + again.what());
+    }
   }
   for (int line = 1; line <= 3; ++line) {
     int hero = Profile::Level() < Config::UnlockFeatures().bundleLockLevel
@@ -109,12 +119,18 @@ void Playground::ResetPlayer() {
                    : Engine::Random::Global().Int(1, 23);
     try {
       Player* bot = add(Factory::Players::Create(hero, root, line, true));
-      if (bot && bot->rigid) bot->rigid->SetDrag(Config::Gameplay().character.movement.botDrag);
+      if (bot && bot->rigid) bot->rigid->SetDrag(BotDrag(PlayInfo::level.index));
     } catch (const std::exception& e) {
       Engine::Log::Error(std::string("Playground: ") + e.what());
     }
   }
-  player = players.empty() ? nullptr : players.front();
+  player = you;
+}
+
+float Playground::BotDrag(int level) {
+  const auto& byLevel = Config::Difficulty().botDrag;
+  if (byLevel.Empty()) return Config::Gameplay().character.movement.botDrag;
+  return std::max(0.0f, byLevel.Evaluate(static_cast<float>(level)));
 }
 
 void Playground::Go() {

@@ -29,6 +29,8 @@ class Playground : public Engine::Component {
   static void CreateRoadsAndSetup();
   static void ResetPlayer();
   static void Go();
+  // The bots' linear drag at a level (the difficulty's curve, else the gameplay value).
+  static float BotDrag(int level);
 
   void OnStart() override;
   void OnFrame() override;

@@ -20,6 +20,7 @@
 #include "game/race/Playground.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
+#include "game/race/UiRaceProgress.h"
 #include "game/race/tutorial/RaceTutorial.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
@@ -50,6 +51,7 @@ void RegisterRaceComponents() {
   ComponentRegistry::Register<Popup_SceneLoading>("Popup_SceneLoading");
   ComponentRegistry::Register<AutoPilot>("AutoPilot");
   ComponentRegistry::Register<RaceTutorial>("RaceTutorial");
+  ComponentRegistry::Register<UiRaceProgress>("UiRaceProgress");
   // The playing screen's gem counter and its particle layer.
   RegisterPresenterComponents();
 }

@@ -9,6 +9,7 @@
 #include "engine/device/Application.h"
 #include "engine/net/HttpClient.h"
 #include "engine/util/Md5.h"
+#include "frame/HttpConfig.h"
 #include "frame/StorageEx.h"
 #include "platform/crosspromo/CrossAdsConfig.h"
 
@@ -76,8 +77,11 @@ Engine::Task<std::optional<std::string>> CrossAdsCache::Fetch(std::string videoU
   Engine::HttpRequest request;
   request.url = videoUrl;
   request.headers = {{"Accept", "*/*"}};
-  request.timeoutSeconds = kDownloadTimeoutSeconds;
-  request.maxBodyBytes = kMaxVideoBytes;
+  // The bounds of a video download are configuration (they are longer than a text's).
+  const Lumora::HttpConfig& limits = Lumora::HttpConfig::Instance();
+  request.connectTimeoutSeconds = limits.connectTimeoutSeconds;
+  request.timeoutSeconds = limits.videoTimeoutSeconds;
+  request.maxBodyBytes = limits.maxVideoBytes;
   Engine::HttpClient::Install();
   auto transfer = Engine::HttpClient::Main().Send(std::move(request));
   // A plain loop: GCC 12 mishandles lambda captures of a coroutine's locals.

@@ -18,9 +18,7 @@ class CrossAdsCache : public Engine::Component {
   static constexpr const char* kFolder = "CrossAds";
   static constexpr double kFirstPassDelay = 10;
   static constexpr double kRecheckSeconds = 15;
-  // A hung server must not stop the cache for good.
-  static constexpr double kDownloadTimeoutSeconds = 300;
-  static constexpr size_t kMaxVideoBytes = size_t{64} << 20;
+  // A hung server must not stop the cache for good: downloads are bounded by HttpConfig.
 
   // The hidden object carrying the cache (kept across scene loads); made once.
   static CrossAdsCache* Create();

@@ -1,42 +1,64 @@
 #include "platform/crosspromo/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "platform/crosspromo/VideoCodec.h"
 
 namespace Zel {
 
 namespace {
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-  av_strerror(code, text, sizeof text);
-  return text;
+using CreateCodec = VideoCodec* (*)();
+
+// Where the plugin may be: named by ZEL_VIDEO_PLUGIN, next to the executable (the shipped
+// layout), or where the build wrote it.
+std::vector<std::string> PluginCandidates() {
+  std::vector<std::string> out;
+  if (const char* named = std::getenv("ZEL_VIDEO_PLUGIN"); named && *named) out.push_back(named);
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) out.push_back((exe.parent_path() / "libzel_video.so").string());
+#ifdef ZEL_VIDEO_PLUGIN_PATH
+  out.push_back(ZEL_VIDEO_PLUGIN_PATH);
+#endif
+  return out;
+}
+
+// Loads the plugin once, on the first video; kept for the life of the process.
+CreateCodec LoadPlugin(std::string& why) {
+  static std::once_flag once;
+  static CreateCodec create = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    std::string tried;
+    for (const std::string& path : PluginCandidates()) {
+      if (!std::filesystem::exists(path)) continue;
+      void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!lib) {
+        tried += std::string(tried.empty() ? "" : "; ") + dlerror();
+        continue;
+      }
+      create = reinterpret_cast<CreateCodec>(dlsym(lib, "ZelCreateVideoCodec"));
+      if (create) return;
+      tried += std::string(tried.empty() ? "" : "; ") + path + " has no codec entry";
+      dlclose(lib);
+    }
+    failure = "video decoding is not available (" +
+              (tried.empty() ? std::string("no libzel_video.so found") : tried) + ")";
+    Engine::Log::Warning(failure);
+  });
+  why = failure;
+  return create;
 }
 }  // namespace
 
 struct VideoDecoder::Impl {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  SwsContext* scaler = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  int stream = -1;
-  double timeBase = 0;
-  bool flushed = false;  // the end of the file was handed to the decoder
-  int64_t firstPts = AV_NOPTS_VALUE;
-  double lastSeconds = -1;
-
-  ~Impl() {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
+  std::unique_ptr<VideoCodec> codec;
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -54,119 +76,29 @@ void VideoDecoder::Close() {
 std::string VideoDecoder::Open(const std::string& path) {
   Close();
   error_.clear();
-  // The library's own messages would flood the log for a damaged file; errors come back to us.
-  av_log_set_level(AV_LOG_QUIET);
+  std::string why;
+  CreateCodec create = LoadPlugin(why);
+  if (!create) return error_ = why;
   auto impl = std::make_unique<Impl>();
-  AVDictionary* options = nullptr;
-  // Local files only: a crafted name or playlist must not make the decoder fetch anything.
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  // "file:" keeps a name with a colon in it from reading as another protocol.
-  int r = avformat_open_input(&impl->format, ("file:" + path).c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (r < 0) return error_ = "cannot open " + path + ": " + AvError(r);
-  if ((r = avformat_find_stream_info(impl->format, nullptr)) < 0)
-    return error_ = "no stream information in " + path + ": " + AvError(r);
-  const AVCodec* decoder = nullptr;
-  impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (impl->stream < 0 || !decoder) return error_ = "no video stream in " + path;
-  AVStream* stream = impl->format->streams[impl->stream];
-  impl->codec = avcodec_alloc_context3(decoder);
+  impl->codec.reset(create());
   if (!impl->codec) return error_ = "out of memory";
-  if ((r = avcodec_parameters_to_context(impl->codec, stream->codecpar)) < 0)
-    return error_ = "bad codec parameters in " + path + ": " + AvError(r);
-  // Decoding stays on the main thread: promo clips are small.
-  impl->codec->thread_count = 1;
-  if ((r = avcodec_open2(impl->codec, decoder, nullptr)) < 0)
-    return error_ = "cannot decode " + path + ": " + AvError(r);
-  const int w = impl->codec->width, h = impl->codec->height;
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
-    return error_ = "unsupported video size " + std::to_string(w) + "x" + std::to_string(h);
-  impl->timeBase = av_q2d(stream->time_base);
-  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-  frameSeconds_ = rate.num > 0 && rate.den > 0 ? 1.0 / av_q2d(rate) : 1.0 / 30.0;
-  impl->frame = av_frame_alloc();
-  impl->packet = av_packet_alloc();
-  if (!impl->frame || !impl->packet) return error_ = "out of memory";
+  int w = 0, h = 0;
+  double frameSeconds = 1.0 / 30.0;
+  error_ = impl->codec->Open(path, kMaxSide, w, h, frameSeconds);
+  if (!error_.empty()) return error_;
   width_ = w;
   height_ = h;
+  frameSeconds_ = frameSeconds;
   impl_ = std::move(impl);
   return {};
 }
 
-bool VideoDecoder::Next(Frame& out) {
-  if (!impl_) return false;
-  Impl& d = *impl_;
-  for (;;) {
-    int r = avcodec_receive_frame(d.codec, d.frame);
-    if (r == 0) break;
-    if (r == AVERROR_EOF) return false;
-    if (r != AVERROR(EAGAIN)) {
-      error_ = "decoding failed: " + AvError(r);
-      return false;
-    }
-    if (d.flushed) return false;
-    r = av_read_frame(d.format, d.packet);
-    if (r < 0) {
-      // End of the file (or a read error): drain the frames the decoder still holds.
-      if (r != AVERROR_EOF) error_ = "reading failed: " + AvError(r);
-      d.flushed = true;
-      avcodec_send_packet(d.codec, nullptr);
-      continue;
-    }
-    if (d.packet->stream_index == d.stream) {
-      r = avcodec_send_packet(d.codec, d.packet);
-      // A damaged packet is skipped; the next key frame recovers.
-      if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_INVALIDDATA) {
-        av_packet_unref(d.packet);
-        error_ = "decoding failed: " + AvError(r);
-        return false;
-      }
-    }
-    av_packet_unref(d.packet);
-  }
-  AVFrame* f = d.frame;
-  if (f->width != width_ || f->height != height_) {
-    av_frame_unref(f);
-    error_ = "the video changes size";
-    return false;
-  }
-  d.scaler = sws_getCachedContext(d.scaler, f->width, f->height,
-                                  static_cast<AVPixelFormat>(f->format), width_, height_,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!d.scaler) {
-    av_frame_unref(f);
-    error_ = "unsupported pixel format";
-    return false;
-  }
-  out.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(d.scaler, f->data, f->linesize, 0, height_, planes, strides);
-  int64_t pts = f->best_effort_timestamp;
-  if (pts == AV_NOPTS_VALUE) pts = f->pts;
-  if (pts != AV_NOPTS_VALUE && d.firstPts == AV_NOPTS_VALUE) d.firstPts = pts;
-  if (pts != AV_NOPTS_VALUE)
-    out.seconds = static_cast<double>(pts - d.firstPts) * d.timeBase;
-  else
-    out.seconds = d.lastSeconds < 0 ? 0 : d.lastSeconds + frameSeconds_;
-  d.lastSeconds = out.seconds;
-  av_frame_unref(f);
-  return true;
+bool VideoDecoder::Next(Frame& frame) {
+  return impl_ && impl_->codec->Next(frame.seconds, frame.rgba, error_);
 }
 
 bool VideoDecoder::Rewind() {
-  if (!impl_) return false;
-  Impl& d = *impl_;
-  int r = av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD);
-  if (r < 0) r = avformat_seek_file(d.format, d.stream, INT64_MIN, 0, 0, 0);
-  if (r < 0) {
-    error_ = "cannot rewind: " + AvError(r);
-    return false;
-  }
-  avcodec_flush_buffers(d.codec);
-  d.flushed = false;
-  d.lastSeconds = -1;
-  return true;
+  return impl_ && impl_->codec->Rewind(error_);
 }
 
 }  // namespace Zel

@@ -38,6 +38,7 @@ void AskProvider(F&& call, const std::function<void()>& failed) {
 }  // namespace
 
 std::function<bool(const Ad::Place&)> Ad::OnValidateAdPlace;
+std::function<void(const Ad::Place&)> Ad::OnRewardedClosedEarly;
 
 bool Ad::Place::IsActive() const {
   if (!VerifyAdPlace(*this) || active.empty()) return false;
@@ -146,6 +147,8 @@ void Ad::ShowInternal(Place& adPlace, Callback callback, std::function<void()> a
   auto closed = [place, answer](bool success) {
     Analytics::Ad::Succeed(place);
     answer(success);
+    if (!success && place.type == Type::Rewarded && OnRewardedClosedEarly)
+      OnRewardedClosedEarly(place);
   };
   std::function<void()> failed = [place, answer, failedHook] {
     Analytics::Ad::Failed(place);
@@ -198,6 +201,7 @@ void Ad::Uninstall() {
   if (S().remoteStep) Loader::UnsubscribeLoadCompleted(S().remoteStep);
   S() = State{};
   OnValidateAdPlace = nullptr;
+  OnRewardedClosedEarly = nullptr;
 }
 
 }  // namespace Infrastructure

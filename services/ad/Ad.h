@@ -70,6 +70,8 @@ class Ad {
 
   // When set, replaces the level rule of VerifyAdPlace.
   static std::function<bool(const Place&)> OnValidateAdPlace;
+  // Told when a rewarded ad was closed before it paid (the game says so to the player).
+  static std::function<void(const Place&)> OnRewardedClosedEarly;
 
   // Applies the "adplaces" remote text (or the three min-level keys) and saves the services
   // configuration; run once when the start sequence completes.

@@ -19,6 +19,7 @@
 #include "services/analytics/Analytics.h"
 #include "services/profile/ProfileDatabase.h"
 #include "services/profile/ProfileSteps.h"
+#include "services/profile/ProfileWriter.h"
 
 namespace Infrastructure {
 
@@ -32,6 +33,15 @@ struct State {
   std::unique_ptr<Profile::Database> data = dataType.make();
   std::shared_ptr<Profile::ISerializer> serializer;
   Engine::Event<> onFirstSession;
+  Engine::Event<> onOldSaveUnreadable;
+  bool changed = false;
+  bool trackProgress = false;  // from the end of start-up on
+  bool progressed = false;
+  bool oldSaveUnreadable = false;
+  bool oldSaveNoticeTaken = false;
+  // The writer's outcome already reported, and whether the last one failed (logged once).
+  uint64_t outcomesSeen = 0;
+  bool writeFailing = false;
 };
 State& S() {
   static State s;
@@ -52,6 +62,7 @@ void Earn(Lumora::CryptoInt& balance, int32_t value, const std::string& item,
           const char* currency) {
   if (value <= 0) return;
   balance = SaturatingAdd(balance.Value(), value);
+  Profile::MarkChanged();
   Analytics::Resources::Earn(item, currency, value);
 }
 
@@ -61,6 +72,7 @@ bool Spend(Lumora::CryptoInt& balance, int32_t value, const std::string& place,
   if (value < 0) return false;
   if (balance.Value() < value) return false;
   balance = balance.Value() - value;
+  Profile::MarkChanged();
   Analytics::Resources::Spend(place + "_" + item, currency, value);
   return true;
 }
@@ -96,6 +108,7 @@ bool ParseNumber(std::string_view text, T& out) {
   }                                        \
   void Profile::Set##Name(int32_t value) { \
     S().data->field = value;               \
+    MarkChanged();                         \
   }
 
 ZEL_PROFILE_COUNTER(Sessions, sessions)
@@ -115,6 +128,7 @@ bool Profile::Instagram() {
 }
 void Profile::SetInstagram(bool value) {
   S().data->instagram = value;
+  MarkChanged();
 }
 bool Profile::IsFirstSession() {
   return S().data->sessions.Value() == 1;
@@ -163,6 +177,7 @@ void Profile::SetString(const std::string& key, const std::string& value) {
     kv->v = value;
   else
     S().data->values.push_back({key, value});
+  MarkChanged();
 }
 
 std::string Profile::GetString(const std::string& key, const std::string& defaultValue) {
@@ -201,6 +216,7 @@ bool Profile::Items::Exist(const std::string& sku) {
 bool Profile::Items::Add(const std::string& sku) {
   if (Exist(sku)) return false;
   S().data->items.push_back({sku, Lumora::Online::Timer::CurrentSeconds()});
+  MarkChanged();
   return true;
 }
 
@@ -235,10 +251,17 @@ std::string Profile::ToJson(int indent) {
 
 void Profile::Save() {
   Engine::Log::Info("[Profile] Saving player profile...");
+  auto& data = *S().data;
+  data.saveCount = data.saveCount.Value() + 1;
+  data.saveTime = Lumora::Online::Timer::CurrentSeconds();
+  S().changed = false;
   const std::string text = ToJson();
   std::vector<uint8_t> bytes(text.begin(), text.end());
   Lumora::Core::EncryptInPlace(bytes);
-  Lumora::StorageEx::SaveData(Lumora::StorageEx::FileNameOf(ProfileSteps::kStorageKey), bytes);
+  ReportWriteOutcome();
+  ProfileWriter::Get().Submit(
+      Lumora::StorageEx::FullPath(Lumora::StorageEx::FileNameOf(ProfileSteps::kStorageKey)),
+      std::move(bytes));
   if (auto serializer = S().serializer) {
     try {
       serializer->Save(text, [](bool ok) {
@@ -252,6 +275,60 @@ void Profile::Save() {
   Engine::Log::Info("[Profile] Saved player profile");
 }
 
+void Profile::Flush() {
+  ProfileWriter::Get().Flush();
+  ReportWriteOutcome();
+}
+
+void Profile::ReportWriteOutcome() {
+  const ProfileWriter::Outcome outcome = ProfileWriter::Get().LastOutcome();
+  if (outcome.written == S().outcomesSeen) return;
+  S().outcomesSeen = outcome.written;
+  // A disk that stays full or read-only fails every save: said once, and once when it works
+  // again. The last copy that landed stays on disk meanwhile.
+  if (!outcome.error.empty() && !S().writeFailing) {
+    S().writeFailing = true;
+    Engine::Log::Error("[Profile] Can't save the player profile: " + outcome.error +
+                       ". The last saved copy is kept; the next save tries again.");
+  } else if (outcome.error.empty() && S().writeFailing) {
+    S().writeFailing = false;
+    Engine::Log::Info("[Profile] Saving the player profile works again");
+  }
+}
+
+void Profile::MarkChanged() {
+  S().changed = true;
+  if (S().trackProgress) S().progressed = true;
+}
+
+bool Profile::Changed() {
+  return S().changed;
+}
+
+void Profile::SaveIfChanged() {
+  if (S().changed) Save();
+  ReportWriteOutcome();
+}
+
+void Profile::SaveNow() {
+  if (S().changed) Save();
+  Flush();
+}
+
+bool Profile::ProgressedThisSession() {
+  return S().progressed;
+}
+
+bool Profile::OldSaveUnreadable() {
+  return S().oldSaveUnreadable;
+}
+
+bool Profile::TakeOldSaveUnreadableNotice() {
+  if (!S().oldSaveUnreadable || S().oldSaveNoticeTaken) return false;
+  S().oldSaveNoticeTaken = true;
+  return true;
+}
+
 Engine::Task<bool> Profile::Load() {
   return ProfileSteps::Load();
 }
@@ -259,9 +336,11 @@ Engine::Task<bool> Profile::Load() {
 void Profile::Reset() {
   Engine::Application::Quit();
   Engine::KeyValueStore::Main().DeleteAll();
+  ProfileWriter::Get().Flush();  // no write of the old record may land after the wipe
   Lumora::StorageEx::ClearData();
   S().data = S().dataType.make();
   Save();
+  Flush();
 }
 
 void Profile::Display() {
@@ -284,8 +363,15 @@ void Profile::OnInitialize() {
   ProfileSteps::Register();
 }
 
+Engine::Event<>& Profile::OnOldSaveUnreadable() {
+  return S().onOldSaveUnreadable;
+}
+
 void Profile::Uninstall() {
+  ProfileWriter::Get().Flush();
+  const uint64_t seen = ProfileWriter::Get().LastOutcome().written;
   S() = State{};
+  S().outcomesSeen = seen;
 }
 
 namespace detail {
@@ -295,6 +381,12 @@ std::unique_ptr<Profile::Database>& ProfileData() {
 }
 std::shared_ptr<Profile::ISerializer> ProfileSerializer() {
   return S().serializer;
+}
+void ProfileTrackProgress(bool on) {
+  S().trackProgress = on;
+}
+void ProfileSetOldSaveUnreadable() {
+  S().oldSaveUnreadable = true;
 }
 }  // namespace detail
 

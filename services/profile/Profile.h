@@ -108,8 +108,26 @@ class Profile {
   static void SetSerializer(std::shared_ptr<ISerializer> externalSerializer);
   static ISerializer* Serializer();
 
-  // Writes the local copy ("Profile.Data") and hands the same text to the serializer.
+  // Writes the local copy ("Profile.Data") and hands the same text to the serializer. The local
+  // write runs off the main thread (the newest state wins); Flush waits for it.
   static void Save();
+  static void Flush();
+  // Every change that matters marks the record: the keeper saves it at the end of that frame.
+  static void MarkChanged();
+  static bool Changed();
+  // Saves when something changed since the last save (the keeper, once a frame).
+  static void SaveIfChanged();
+  // SaveIfChanged, then waits until the local copy is on disk (before reporting progress out).
+  static void SaveNow();
+  // True once the player changed the record after start-up in this session (a race, a purchase,
+  // a reward): a late cloud copy then no longer replaces it.
+  static bool ProgressedThisSession();
+  // True when this start found a stored copy it could not read (moved aside, a new one started).
+  static bool OldSaveUnreadable();
+  // True once after such a start: whoever tells the player takes the notice.
+  static bool TakeOldSaveUnreadableNotice();
+  // Player-facing text for that case.
+  static constexpr const char* kOldSaveUnreadableText = "Your old save could not be read.";
   // Reads the local copy, then waits for the cloud copy (which wins when it has seen at least
   // as many sessions).
   static Engine::Task<bool> Load();
@@ -121,6 +139,8 @@ class Profile {
   static std::string ToJson(int indent = -1);
 
   static Engine::Event<>& OnFirstSession();
+  // Called once when the load step found an unreadable stored copy (the game tells the player).
+  static Engine::Event<>& OnOldSaveUnreadable();
 
   // Registers the sign-in (20), load (50) and completion (100) steps with the loader.
   static void OnInitialize();
@@ -130,6 +150,8 @@ class Profile {
 
  private:
   static void SetDataTypeImpl(DataType type);
+  // Logs a change of the background writer's outcome (a failing disk once, its recovery once).
+  static void ReportWriteOutcome();
 };
 
 }  // namespace Infrastructure

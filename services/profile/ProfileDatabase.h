@@ -47,6 +47,11 @@ class Profile::Database {
   bool instagram = false;
   std::vector<Item> items;
   std::vector<KeyValue> values;
+  // Raised by every save; with sessions it tells which of two copies is newer (a record written
+  // before it existed reads 0).
+  Lumora::CryptoInt saveCount = 0;
+  // The online timer's seconds at the last save.
+  int64_t saveTime = 0;
 
   Database() = default;
   virtual ~Database() = default;
@@ -58,7 +63,7 @@ class Profile::Database {
 
   ZEL_RECORD(Database, sessions, level, score, highScore, campainLevel, campainScore,
              campainHighScore, challengeLevel, challengeScore, challengeHighScore, gems, coins,
-             keys, instagram, items, values)
+             keys, instagram, items, values, saveCount, saveTime)
 
  protected:
   Database(const Database&) = default;

@@ -24,12 +24,20 @@ ProfileKeeper* ProfileKeeper::Create() {
   return keeper;
 }
 
+void ProfileKeeper::OnLateFrame() {
+  Profile::SaveIfChanged();
+}
+
 void ProfileKeeper::OnApplicationPause(bool paused) {
-  if (paused) Profile::Save();
+  if (!paused) return;
+  // The system may end a paused game without another word: on disk before going on.
+  Profile::Save();
+  Profile::Flush();
 }
 
 void ProfileKeeper::OnApplicationQuit() {
   Profile::Save();
+  Profile::Flush();
 }
 
 }  // namespace Infrastructure

@@ -18,6 +18,8 @@ namespace Infrastructure {
 namespace detail {
 std::unique_ptr<Profile::Database>& ProfileData();
 std::shared_ptr<Profile::ISerializer> ProfileSerializer();
+void ProfileTrackProgress(bool on);
+void ProfileSetOldSaveUnreadable();
 }  // namespace detail
 
 namespace {
@@ -26,14 +28,69 @@ struct Waiting {
   bool waiting = true;
 };
 
-void ApplyCloudText(const std::string& text) {
+// Where the record in use stood when the load step took it, before this session was counted.
+struct Loaded {
+  int32_t sessions = 0;
+  int32_t saveCount = 0;
+  bool stepDone = false;  // the load step has counted the session and created the keeper
+};
+Loaded& LoadedState() {
+  static Loaded loaded;
+  return loaded;
+}
+
+// Newer copy: more sessions; with as many, more saves.
+int Compare(const Profile::Database& a, int32_t sessions, int32_t saveCount) {
+  if (a.sessions.Value() != sessions) return a.sessions.Value() < sessions ? -1 : 1;
+  if (a.saveCount.Value() != saveCount) return a.saveCount.Value() < saveCount ? -1 : 1;
+  return 0;
+}
+
+void ApplyCloudText(const std::string& text, bool late) {
   std::string error;
   auto cloud = ProfileSteps::Parse(text, &error);
   if (!error.empty()) Engine::Log::Error("[Profile] Cloud profile is not a valid record: " + error);
-  // The copy that has seen more sessions wins; the cloud wins a tie.
-  if (cloud && cloud->sessions.Value() >= detail::ProfileData()->sessions.Value())
+  if (!cloud) {
+    Engine::Log::Info("[Profile] Loaded profile from morvel");
+    return;
+  }
+  Loaded& loaded = LoadedState();
+  if (!late) {
+    // While start-up waits: the newer copy wins; a full tie (two copies of the same save, or
+    // records older than the save counter) goes to the cloud as it always did.
+    auto& current = *detail::ProfileData();
+    if (Compare(*cloud, current.sessions.Value(), current.saveCount.Value()) >= 0)
+      detail::ProfileData() = std::move(cloud);
+    Engine::Log::Info("[Profile] Loaded profile from morvel");
+    return;
+  }
+  // After start-up stopped waiting the record in use is this session's: the cloud copy takes
+  // over only when it is strictly newer than what was loaded and nothing was played since.
+  const bool ahead = Compare(*cloud, loaded.sessions, loaded.saveCount) > 0;
+  if (ahead && !Profile::ProgressedThisSession()) {
+    cloud->sessions = cloud->sessions.Value() + (loaded.stepDone ? 1 : 0);
     detail::ProfileData() = std::move(cloud);
-  Engine::Log::Info("[Profile] Loaded profile from morvel");
+    if (loaded.stepDone) Profile::MarkChanged();  // not progress: the new session on top of it
+    Engine::Log::Info("[Profile] Loaded profile from morvel (late answer, newer copy). session: " +
+                      detail::ProfileData()->sessions.ToString());
+    return;
+  }
+  Engine::Log::Warning(std::string("[Profile] A late cloud profile was not applied (") +
+                       (ahead ? "the player has progressed in this session" : "it is not newer") +
+                       "); the next save replaces it. cloud sessions " +
+                       cloud->sessions.ToString() + ", saves " + cloud->saveCount.ToString());
+}
+
+// The unreadable local copy is kept for a look later; the session goes on with a new record
+// (or the cloud copy) and saves again.
+void SetAsideUnreadable(const std::string& error) {
+  const std::string file = Lumora::StorageEx::FileNameOf(ProfileSteps::kStorageKey);
+  const std::string kept = Lumora::StorageEx::MoveAsideUnreadable(file);
+  Engine::Log::Error(
+      "[Profile] The stored profile can't be read (" + error + "). " +
+      (kept.empty() ? std::string("It could not be moved aside") : "It was kept as " + kept) +
+      "; a new profile is started.");
+  detail::ProfileSetOldSaveUnreadable();
 }
 }  // namespace
 
@@ -74,11 +131,10 @@ std::unique_ptr<Profile::Database> ProfileSteps::ReadLocal(std::string* error) {
 Engine::Task<bool> ProfileSteps::Load() {
   std::string error;
   auto local = ReadLocal(&error);
-  if (!error.empty()) {
-    Engine::Log::Error("[Profile] Stored profile is damaged: " + error);
-    co_return false;
-  }
+  if (!error.empty()) SetAsideUnreadable(error);
   if (local) detail::ProfileData() = std::move(local);
+  LoadedState() = {detail::ProfileData()->sessions.Value(),
+                   detail::ProfileData()->saveCount.Value(), false};
 
   auto serializer = detail::ProfileSerializer();
   if (!serializer) co_return true;
@@ -89,8 +145,9 @@ Engine::Task<bool> ProfileSteps::Load() {
   const double wait = Profile::IsFirstSession() ? kCloudWaitSecondSession : kCloudWaitSeconds;
   try {
     serializer->Load([flag](const std::string& text) {
+      const bool late = !flag->waiting;
       flag->waiting = false;
-      ApplyCloudText(text);
+      ApplyCloudText(text, late);
     });
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("[Profile] Cloud load failed: ") + e.what());
@@ -98,6 +155,10 @@ Engine::Task<bool> ProfileSteps::Load() {
   }
   while (flag->waiting && Engine::Time::TimeSinceStart() - start < wait)
     co_await Engine::WaitSeconds(0.1);
+  // From here on an answer is late.
+  flag->waiting = false;
+  LoadedState() = {detail::ProfileData()->sessions.Value(),
+                   detail::ProfileData()->saveCount.Value(), false};
   co_return true;
 }
 
@@ -124,13 +185,20 @@ Engine::Task<bool> ProfileSteps::SignIn() {
 Engine::Task<bool> ProfileSteps::LoadStep() {
   Analytics::Design::NewUniqueEvent("app_loading_profile");
   Engine::Log::Info("[Profile] Loading player profile");
+  // Saves cut short by a kill leave their temporary files behind.
+  Lumora::StorageEx::RemoveLeftoverTemporaryFiles();
   Engine::Task<bool> load = Load();
   const bool loaded = co_await load;
   if (!loaded) co_return false;
   auto& data = *detail::ProfileData();
   data.sessions = data.sessions.Value() + 1;
+  LoadedState().stepDone = true;
   Engine::Log::Info("[Profile] Loaded player profile. session: " + data.sessions.ToString());
   ProfileKeeper::Create();
+  // The counted session is saved at once: a kill before the first change must not lose it.
+  Profile::MarkChanged();
+  if (Profile::OldSaveUnreadable() && !Profile::OnOldSaveUnreadable().Empty())
+    Profile::OnOldSaveUnreadable().Invoke();
   co_return true;
 }
 
@@ -140,6 +208,8 @@ Engine::Task<bool> ProfileSteps::Complete() {
     if (!Profile::OnFirstSession().Empty()) Profile::OnFirstSession().Invoke();
     Engine::Log::Info("[Profile] Invoked first session");
   }
+  // What changes the record from here on is the player's own progress.
+  detail::ProfileTrackProgress(true);
   co_await Engine::WaitSeconds(0.001);
   co_return true;
 }

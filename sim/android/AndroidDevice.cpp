@@ -1,5 +1,7 @@
 #include "sim/android/AndroidDevice.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <memory>
 
@@ -69,6 +71,20 @@ JavaRef MakeHashMap() {
 AndroidDevice& AndroidDevice::Get() {
   static AndroidDevice d;
   return d;
+}
+
+void AndroidDevice::PresentDue() {
+  if (!toastPresenter) return;
+  const int64_t now = clockMillis ? clockMillis()
+                                  : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
+  for (size_t i = 0; i < notifications.size(); ++i) {
+    if (notifications[i].shown || notifications[i].fireTimeMillis > now) continue;
+    notifications[i].shown = true;
+    const Notification n = notifications[i];  // the presenter may post or cancel
+    toastPresenter(n);
+  }
 }
 
 void AndroidDevice::ResetRecords() {
@@ -247,7 +263,8 @@ void AndroidDevice::Install(const DeviceSettings& settings) {
                       "java.lang.IllegalArgumentException: no notification channel " + n.channel);
                 n.id = nextNotification_++;
                 notifications.push_back(n);
-                if (toastPresenter) toastPresenter(n);
+                // A reminder for later is not news yet: it shows when it fires.
+                PresentDue();
                 return n.id;
               })
       .Static("cancelAll",

@@ -52,6 +52,7 @@ class AndroidDevice {
     int id = 0;
     std::string channel, title, text, largeIcon;
     int64_t fireTimeMillis = 0;
+    bool shown = false;  // its toast has been shown
   };
   struct Intent {
     std::string action, data, type, package;
@@ -71,8 +72,13 @@ class AndroidDevice {
   std::vector<Notification> notifications;  // posted and not cancelled
   int cancelAlls = 0;
   std::vector<Intent> started;
-  // A window shows a posted notification as a small toast; headless there is none.
+  // A window shows a notification as a small toast when its fire time comes, as a phone's
+  // notification shade would; headless there is none.
   std::function<void(const Notification&)> toastPresenter;
+  // Unix milliseconds now (the system clock unless a test sets it).
+  std::function<int64_t()> clockMillis;
+  // Shows the toast of every notification whose time has come; the window calls it each frame.
+  void PresentDue();
 
  private:
   DeviceSettings settings_;

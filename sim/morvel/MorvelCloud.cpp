@@ -38,6 +38,31 @@ void Send(const std::string& method, const std::string& payload) {
 
 }  // namespace
 
+MorvelCloud::MorvelCloud(const SimSettings& settings) : settings_(settings) {
+  Engine::EngineLoop::Get().AddSubsystem(this);
+}
+
+MorvelCloud::~MorvelCloud() {
+  Engine::EngineLoop::Get().RemoveSubsystem(this);
+}
+
+bool MorvelCloud::Land(const std::string& name, uint64_t id, const std::string& data) {
+  const CloudSettings& s = settings_.cloud;
+  bool ok = s.saveResult && signedIn && settings_.network && SafeName(name);
+  if (!SafeName(name)) Engine::Log::Warning("[Sim] cloud save refused for the name " + name);
+  if (!ok) return false;
+  uint64_t& landed = landed_[name];
+  if (id < landed) return true;  // a newer copy is there already
+  landed = id;
+  return Write(name, data);
+}
+
+void MorvelCloud::Flush() {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& [name, save] : pending) Land(name, save.first, save.second);
+}
+
 std::string MorvelCloud::Read(const std::string& name) const {
   auto folder = CloudFolder();
   if (folder.empty()) {
@@ -99,10 +124,14 @@ JavaValue MorvelCloud::Call(const std::string& method, const Engine::JavaArgs& a
     std::string data = Arg::String(args, 1, m);
     Arg::String(args, 2, m);  // the description is shown by the real service only
     ++saves;
-    SimScheduler::Get().After(s.saveSeconds, [this, name, data, &s] {
-      bool ok = s.saveResult && signedIn && settings_.network && SafeName(name);
-      if (!SafeName(name)) Engine::Log::Warning("[Sim] cloud save refused for the name " + name);
-      if (ok) ok = Write(name, data);
+    const uint64_t id = ++nextSave_;
+    pending_[name] = {id, data};
+    SimScheduler::Get().After(s.saveSeconds, [this, name, data, id] {
+      // A newer save of the same name handed over since stays on its way; this one still lands
+      // in order, so the copy never goes back to an older state.
+      auto it = pending_.find(name);
+      if (it != pending_.end() && it->second.first == id) pending_.erase(it);
+      bool ok = Land(name, id, data);
       Send("OnSaveResult", ok ? "true" : "false");
     });
     return {};

@@ -144,6 +144,7 @@ void TestAdPanel::OnFrame() {
     if (left <= 0) Finish(true);
   }
   if (toast_->ActiveSelf() && now >= toastEndsAt_) toast_->SetActive(false);
+  AndroidDevice::Get().PresentDue();
 }
 
 bool TestAdPanel::FullScreenShowing() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/CryptoFloat.h"
+#include "engine/reflect/JsonNumber.h"
 #include "frame/CryptoInt.h"
 
 using namespace Lumora;
@@ -47,4 +48,40 @@ TEST(CryptoNumberTest, MaskedFloatReadsBackAndPrints) {
   EXPECT_EQ(CryptoFloat(0.1f).ToString(), "0.1");
   float plain = CryptoFloat(2.0f);
   EXPECT_EQ(plain, 2.0f);
+}
+
+// Stored members come from files and the cloud: a number that does not fit 32 bits is an error
+// naming the member, never a conversion with an undefined result.
+TEST(CryptoNumberTest, OutOfRangeStoredMembersAreNamedErrors) {
+  struct Case {
+    const char* json;
+    const char* field;  // empty: reads fine
+  };
+  const Case cases[] = {
+      {R"({"k":1e300,"v":0,"c":0})", "k"},
+      {R"({"k":0,"v":-2147483649,"c":0})", "v"},
+      {R"({"k":0,"v":0,"c":4294967296})", "c"},
+      {R"({"k":0,"v":0,"c":1e19})", "c"},
+      {R"(21474836470)", ""},  // a plain number: no member to name
+      {R"({"k":-2147483648,"v":2147483647,"c":0})", nullptr},
+      {R"({"k":3.9,"v":0})", nullptr},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json j = nlohmann::json::parse(c.json);
+    if (!c.field) {
+      EXPECT_NO_THROW(j.get<CryptoInt>()) << c.json;
+      continue;
+    }
+    try {
+      (void)j.get<CryptoInt>();
+      ADD_FAILURE() << "no error for " << c.json;
+    } catch (const Engine::JsonRangeError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.json;
+      EXPECT_NE(std::string(e.what()).find("out of range"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(nlohmann::json::parse(R"({"key":1,"value":1e12})").get<CryptoFloat>(),
+               Engine::JsonRangeError);
+  EXPECT_THROW(nlohmann::json::parse("1e300").get<CryptoFloat>(), Engine::JsonRangeError);
+  EXPECT_THROW(nlohmann::json::parse(R"("seven")").get<CryptoInt>(), nlohmann::json::exception);
 }

@@ -191,6 +191,23 @@ TEST_F(GameManagerTest, MissingTemplatesAreLoggedAndChangeNothing) {
   EXPECT_EQ(GameManager::OpenPopup<Popup_X>(static_cast<const Engine::Prefab*>(nullptr)), nullptr);
 }
 
+TEST_F(GameManagerTest, ATemplateWithoutItsScreenIsLoggedAndTheOldStateStays) {
+  State_A* a = GameManager::OpenState<State_A>();
+  ASSERT_NE(a, nullptr);
+  // State_B's template carries a popup's component instead of its own.
+  std::ofstream(root / "States" / "State_B.prefab.json")
+      << R"({"name": "State_B", "components": [{"type": "RectTransform"}, {"type": "Popup_X"}]})";
+  Engine::AssetStore::Clear();
+  EXPECT_EQ(GameManager::OpenState<State_B>(), nullptr);
+  EXPECT_TRUE(LoggedError("The template States/State_B carries no screen State_B"));
+  Run(2);
+  EXPECT_EQ(GameManager::CurrentState.Get(), a);
+  ASSERT_EQ(GameManager::typeStack.size(), 1u);
+  EXPECT_EQ(GameManager::typeStack.front().name, "State_A");
+  EXPECT_EQ(SceneObject::Find("State_B"), nullptr);
+  EXPECT_TRUE(a->GetSceneObject()->ActiveInHierarchy());
+}
+
 TEST_F(GameManagerTest, ClosedScreensLiveThroughTheirHideTransition) {
   Screen("Popup_X", "SlowHide");
   GameManager::OpenState<State_A>();

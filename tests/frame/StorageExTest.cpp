@@ -17,6 +17,20 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
+struct Nested {
+  int64_t time = 0;
+  std::vector<int16_t> small;
+  glm::ivec2 cell{0};
+  ZEL_RECORD(Nested, time, small, cell)
+};
+struct Outer {
+  int level = 1;
+  float speed = 0;
+  uint8_t flags = 0;
+  std::vector<Nested> items;
+  ZEL_RECORD(Outer, level, speed, flags, items)
+};
+
 class StorageExTest : public FrameTest::Fixture {
  protected:
   std::filesystem::path FileOf(const std::string& key) {
@@ -87,6 +101,39 @@ TEST_F(StorageExTest, EmptyGarbageAndWrongShapeFilesGiveTheDefault) {
   std::vector<uint8_t> deepBytes(deep.begin(), deep.end());
   StorageEx::SaveData(StorageEx::FileNameOf("deep"), Core::Encrypt(deepBytes));
   EXPECT_EQ(StorageEx::GetObject<Record>("deep", fallback), fallback);
+}
+
+// Numbers that do not fit their field, at any depth: the record is refused like one of the wrong
+// type, and the log names the field.
+TEST_F(StorageExTest, OutOfRangeNumbersAreRefusedWithTheFieldNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"level":1e10})", "level"},
+      {R"({"level":-2147483649})", "level"},
+      {R"({"level":9223372036854775808})", "level"},
+      {R"({"speed":1e300})", "speed"},
+      {R"({"flags":256})", "flags"},
+      {R"({"flags":-1})", "flags"},
+      {R"({"items":[{},{"time":1e19}]})", "items[1].time"},
+      {R"({"items":[{"small":[1,40000]}]})", "items[0].small[1]"},
+      {R"({"items":[{"cell":[0,3e9]}]})", "items[0].cell"},
+  };
+  for (auto [json, field] : cases) {
+    logged.clear();
+    std::string text = std::string(R"({"obj":)") + json + "}";
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    StorageEx::SaveData(StorageEx::FileNameOf("range"), Core::Encrypt(bytes));
+    Outer read = StorageEx::GetObject<Outer>("range", Outer{7, 0, 0, {}});
+    EXPECT_EQ(read.level, 7) << json;
+    EXPECT_TRUE(Logged(std::string("field \"obj.") + field + "\"")) << json;
+  }
+  // The edges themselves still read.
+  Outer edge;
+  EXPECT_TRUE(
+      Engine::Json::ReadInto(
+          R"({"level":-2147483648,"flags":255,"items":[{"time":-9223372036854775808}]})", edge)
+          .empty());
+  EXPECT_EQ(edge.level, INT32_MIN);
+  EXPECT_EQ(edge.items.at(0).time, INT64_MIN);
 }
 
 TEST_F(StorageExTest, EncryptNameIsFileNameSafe) {

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "platform/cloud/PlayServices.h"
+#include "sim/morvel/MorvelSdk.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace {
@@ -71,6 +72,30 @@ TEST_F(PlayServicesTest, AProfileThatCannotTakeTheTextIsAnsweredOnceMoreWithNoth
   RunSeconds(0.05);
   EXPECT_EQ(loaded, (std::vector<std::string>{"garbage", ""}));
   EXPECT_TRUE(Logged("[Profile] [Morvel] not a profile"));
+}
+
+// The save made at quit is handed over in the last frame: the service still lands it, and a
+// slower, older save arriving after it never goes back over it.
+TEST_F(PlayServicesTest, EverySaveHandedOverLandsEvenWhenTheGameQuitsAtOnce) {
+  for (double delay : {0.0, 0.5}) {
+    auto s = Instant();
+    s.cloud.saveSeconds = delay;
+    StartPhone(s);
+    ASSERT_TRUE(SignIn());
+    cloud->Save(R"({"sessions":3,"saveCount":1})", nullptr);
+    RunSeconds(0.1);
+    cloud->Save(R"({"sessions":3,"saveCount":2})", nullptr);
+    Engine::EngineLoop::Get().Quit();
+    auto& stored = Sim::MorvelSdk::Get().Cloud();
+    EXPECT_EQ(stored.Read("zel.profile.data"), R"({"sessions":3,"saveCount":2})") << delay;
+    EXPECT_EQ(stored.PendingSaves(), 0u);
+    RunSeconds(1);
+    EXPECT_EQ(stored.Read("zel.profile.data"), R"({"sessions":3,"saveCount":2})") << delay;
+    Engine::EngineLoop::Get().Reset();
+    Engine::Bridge::Clear();
+    Morvel::OvaMorvel::Uninstall();
+    cloud = std::make_shared<Morvel::PlayServices>("zel");
+  }
 }
 
 }  // namespace

@@ -93,13 +93,26 @@ TEST_F(AdTest, TypedCallsRefuseTheWrongTypeWithoutCallingBack) {
 }
 
 TEST_F(AdTest, ProviderFailureAndUnearnedRewards) {
+  std::vector<std::string> closedEarly;  // the game's message hook
+  Ad::OnRewardedClosedEarly = [&](const Ad::Place& p) { closedEarly.push_back(p.name); };
   Ad::Place rewarded(Ad::Type::Rewarded, "shop_item", 1);
   provider->result = false;  // closed early: no reward, but the show succeeded
   EXPECT_EQ(ShowTimes(rewarded, 1), (std::vector<int>{0}));
   EXPECT_EQ(analytics->Count("adSucceed"), 1);
+  EXPECT_EQ(closedEarly, std::vector<std::string>{"shop_item"});
   provider->failNext = true;
   EXPECT_EQ(ShowTimes(rewarded, 1), (std::vector<int>{0}));
   EXPECT_EQ(analytics->calls.back(), "adFailed 1 shop_item");
+  // Only an early close is told: not a failure, a paid video or an interstitial.
+  provider->failNext = false;
+  provider->result = true;
+  Ad::Place paid(Ad::Type::Rewarded, "shop_item", 1);
+  EXPECT_EQ(ShowTimes(paid, 1), (std::vector<int>{1}));
+  Ad::Place interstitial(Ad::Type::Interstitial, "level_end", 1);
+  provider->result = false;
+  ShowTimes(interstitial, 1);
+  EXPECT_EQ(closedEarly.size(), 1u);
+  Ad::OnRewardedClosedEarly = nullptr;
 }
 
 TEST_F(AdTest, BannerShowsOnceUntilHidden) {

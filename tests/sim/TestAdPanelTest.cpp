@@ -28,6 +28,7 @@ class TestAdPanelTest : public SimFixture {
   void TearDown() override {
     Sim::MorvelSdk::Get().SetAdPresenter(nullptr);
     Sim::AndroidDevice::Get().toastPresenter = nullptr;
+    Sim::AndroidDevice::Get().clockMillis = nullptr;
     SimFixture::TearDown();
   }
   void ShowRewarded() {
@@ -75,6 +76,32 @@ TEST_F(TestAdPanelTest, BannerStripAndNotificationToast) {
   notes.CallStatic("post", "c", "Come back", "Gems wait", "app_icon", int64_t{0});
   EXPECT_TRUE(panel->ToastShowing());
   RunSeconds(3.1);
+  EXPECT_FALSE(panel->ToastShowing());
+}
+
+// A reminder posted for later (the daily gift, just after it was claimed) shows nothing until
+// its time comes; then its toast shows once. A cancelled one never shows.
+TEST_F(TestAdPanelTest, ANotificationForLaterToastsOnlyWhenItFires) {
+  int64_t now = 1'800'000'000'000;
+  Sim::AndroidDevice::Get().clockMillis = [&] { return now; };
+  JavaClass notes(Sim::AndroidDevice::kNotificationsClass);
+  notes.CallStatic("registerChannel", "c", "Zel", "Generic notifications", 4);
+  notes.CallStatic("post", "c", "Your daily gift is ready", "Open it", "app_icon",
+                   now + 86'400'000);
+  RunSeconds(0.5);
+  EXPECT_FALSE(panel->ToastShowing());
+  now += 86'400'000;
+  RunSeconds(0.05);
+  EXPECT_TRUE(panel->ToastShowing());
+  RunSeconds(3.1);
+  EXPECT_FALSE(panel->ToastShowing());
+  RunSeconds(0.5);
+  EXPECT_FALSE(panel->ToastShowing()) << "once";
+
+  notes.CallStatic("post", "c", "Later", "Gems wait", "app_icon", now + 1000);
+  notes.CallStatic("cancelAll");
+  now += 5000;
+  RunSeconds(0.5);
   EXPECT_FALSE(panel->ToastShowing());
 }
 

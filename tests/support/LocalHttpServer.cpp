@@ -37,6 +37,9 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
   auto count = [this](const Req& req) {
     std::lock_guard lock(mutex_);
     ++hits_[req.path];
+    auto& params = params_[req.path];
+    params.clear();
+    for (auto& [k, v] : req.params) params[k] = v;
   };
   auto fixed = [count](int status, std::string body, std::string type = "text/plain") {
     return [count, status, body, type](const Req& req, Res& res) {
@@ -158,6 +161,18 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
     });
   });
 
+  // Last: routes are tried in the order they were added.
+  s.Get(".*", [this, count](const Req& req, Res& res) {
+    count(req);
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(req.path);
+    if (it == files_.end()) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(it->second, "application/octet-stream");
+  });
+
   port_ = s.bind_to_any_port("127.0.0.1");
   // The socket listens from here on; connections wait in its queue until the thread accepts.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -182,6 +197,21 @@ std::string LocalHttpServer::Url(const std::string& path) const {
 void LocalHttpServer::SetText(const std::string& name, const std::string& text) {
   std::lock_guard lock(mutex_);
   texts_[name] = text;
+}
+
+void LocalHttpServer::Serve(const std::string& path, std::string body) {
+  std::lock_guard lock(mutex_);
+  files_[path] = std::move(body);
+}
+
+void LocalHttpServer::Remove(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  files_.erase(path);
+}
+
+std::map<std::string, std::string> LocalHttpServer::Params(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return params_[path];
 }
 
 int LocalHttpServer::Hits(const std::string& path) {

@@ -27,6 +27,8 @@ namespace TestSupport {
 //   /endless   a chunked body that never ends
 //   /huge      a body announced as 4 GiB with its length, sent as fast as the client takes it
 //   /drip      a chunked body of one byte every DripInterval()
+// Any other path answers a file set by Serve (a 404 until then).
+//
 // A misbehaving path answers the same under any longer path (/silent/zel/1/config.txt), so a
 // whole set of addresses can be pointed at one kind of answer.
 class LocalHttpServer {
@@ -39,6 +41,11 @@ class LocalHttpServer {
   std::string Url(const std::string& path) const;
   int Port() const { return port_; }
   void SetText(const std::string& name, const std::string& text);
+  // A file at any other path, and its removal.
+  void Serve(const std::string& path, std::string body);
+  void Remove(const std::string& path);
+  // The last request's query parameters of that path.
+  std::map<std::string, std::string> Params(const std::string& path);
   // Requests seen for a path, as the client sent it.
   int Hits(const std::string& path);
   // Bytes the misbehaving paths have handed to the socket so far.
@@ -57,6 +64,8 @@ class LocalHttpServer {
   bool stopping_ = false;
   std::map<std::string, std::string> texts_;
   std::map<std::string, int> hits_;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::map<std::string, std::string>> params_;
   size_t bytesSent_ = 0;
 };
 

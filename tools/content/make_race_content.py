@@ -23,6 +23,7 @@ WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
 LANES = [2.25, 0.75, -0.75, -2.25]
 FINISH_HEIGHT = 300.0  # finish trigger height above the track
+GUARD_HEIGHT = 150.0   # invisible side guards above a section's highest point
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
 
 
@@ -131,9 +132,23 @@ def section(name, mesh_name, profile, extra_children=()):
         mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
         {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
     ]
+    children += guards(profile[0][0], zl, min(y for _, y in profile), max(y for _, y in profile))
     children += list(extra_children)
     return {'name': name, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
             'children': children}
+
+
+def guards(z0, z1, ylo, yhi):
+    """Invisible side walls far above the visible ones: runners thrown high or sideways by
+    jumps, springs and each other come back down on the track instead of beside it."""
+    out = []
+    h = yhi - ylo + 20 + GUARD_HEIGHT
+    for side, x in (('L', -WIDTH / 2 - 0.3), ('R', WIDTH / 2 + 0.3)):
+        out.append({'name': 'Guard_' + side, 'layer': 'Default',
+                    'position': [x, r4(ylo - 20 + h / 2), r4((z0 + z1) / 2)],
+                    'components': [{'type': 'BoxCollider', 'fields': {
+                        'size': [0.6, r4(h), r4(z1 - z0 + 1.0)], 'friction': 0.05}}]})
+    return out
 
 
 # ---------------------------------------------------------------- road sections
@@ -312,20 +327,48 @@ THEMES = [
              (0.65, 0.75, 0.9), (0.95, 0.3, 0.35)], 2),
 ]
 
+# The open air of each theme, carried by its ground material (the race scene's Atmosphere reads
+# the shared ground material, which takes the theme's properties at race start): sky top and
+# horizon, hemisphere light from above and below, and fog that fades the distance into the haze.
+AIR = {
+    'Meadow': {'skyTop': (0.3, 0.56, 0.92), 'skyHorizon': (0.8, 0.9, 0.98),
+               'hemisphereSky': (0.48, 0.52, 0.6), 'hemisphereGround': (0.26, 0.27, 0.22),
+               'fogColour': (0.8, 0.9, 0.98), 'fogStart': 70, 'fogEnd': 420, 'fogMax': 0.65},
+    'Desert': {'skyTop': (0.42, 0.62, 0.9), 'skyHorizon': (0.98, 0.87, 0.7),
+               'hemisphereSky': (0.54, 0.5, 0.46), 'hemisphereGround': (0.34, 0.26, 0.18),
+               'fogColour': (0.97, 0.86, 0.7), 'fogStart': 60, 'fogEnd': 380, 'fogMax': 0.7},
+    'Ice': {'skyTop': (0.38, 0.55, 0.85), 'skyHorizon': (0.88, 0.94, 1.0),
+            'hemisphereSky': (0.5, 0.56, 0.66), 'hemisphereGround': (0.3, 0.34, 0.42),
+            'fogColour': (0.88, 0.94, 1.0), 'fogStart': 55, 'fogEnd': 360, 'fogMax': 0.8},
+}
+
+
+def air_properties(title, colours, floats):
+    for key, value in AIR[title].items():
+        if isinstance(value, tuple):
+            colours[key] = list(value) + [1]
+        else:
+            floats[key] = value
+
 
 def materials():
     for i, name in enumerate(SHARED):
         c = THEMES[0][1][i]
+        cs = {'colour': list(c) + [1]}
+        fs = {'glossiness': 0.3 if name == 'Gem' else 0.1}
+        if name == 'Ground':
+            air_properties(THEMES[0][0], cs, fs)
         write('Game/Materials/Race/%s.mat.json' % name,
-              {'shader': 'Standard', 'colours': {'colour': list(c) + [1]},
-               'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+              {'shader': 'Standard', 'colours': cs, 'floats': fs})
     for t, (title, colours, unlock) in enumerate(THEMES):
         mats = []
         for i, name in enumerate(SHARED):
             path = 'Game/Materials/Themes/%s/%s' % (title, name)
-            write(path + '.mat.json',
-                  {'shader': 'Standard', 'colours': {'colour': list(colours[i]) + [1]},
-                   'floats': {'glossiness': 0.3 if name == 'Gem' else 0.1}})
+            cs = {'colour': list(colours[i]) + [1]}
+            fs = {'glossiness': 0.3 if name == 'Gem' else 0.1}
+            if name == 'Ground':
+                air_properties(title, cs, fs)
+            write(path + '.mat.json', {'shader': 'Standard', 'colours': cs, 'floats': fs})
             mats.append(path)
         write('Game/Themes/Theme_%d.json' % t, {
             'image': '', 'unlockType': unlock, 'price': [0, 500, 0][t],
@@ -378,29 +421,36 @@ def hud():
         return {'type': 'RectTransform', 'fields': {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5],
                                                     'pivot': list(pivot), 'sizeDelta': list(size),
                                                     'anchoredPosition': list(anchored)}}
-    return {'name': 'HUD', 'position': [0, 1.9, 0], 'scale': 0.01,
-            'components': [rect((0, 1.9), (180, 90)),
+    # Just above the body, its rectangle no larger than the rank and gauge it holds: the race
+    # keeps the HUDs apart by these rectangles.
+    return {'name': 'HUD', 'position': [0, 1.45, 0], 'scale': 0.01,
+            'components': [rect((0, 1.45), (140, 80)),
                            {'type': 'Canvas', 'fields': {'renderMode': 2}},
+                           {'type': 'CanvasGroup', 'fields': {'blocksRaycasts': False}},
                            {'type': 'PlayerHUD', 'fields': {
-                               'topY': 3.6, 'normalY': 1.9, 'canvas': '.',
+                               'topY': 3.6, 'normalY': 1.45, 'canvas': '.',
+                               'group': {'path': 'Hero/HUD', 'component': 'CanvasGroup'},
                                'comboOutline': {'path': 'Hero/HUD/ComboFiller', 'component': 'Outline'},
                                'comboFiller': {'path': 'Hero/HUD/ComboFiller', 'component': 'Image'},
                                'comboBack': 'Hero/HUD/ComboBack',
                                'rank': {'path': 'Hero/HUD/Rank', 'component': 'Text'},
                                'rankPerfix': {'path': 'Hero/HUD/RankPrefix', 'component': 'Text'}}}],
             'children': [
-                {'name': 'ComboBack', 'components': [rect((0, -28), (130, 16)),
+                # The combo gauge: a rounded dark track that grows in, and its filling.
+                {'name': 'ComboBack', 'components': [rect((0, -30), (136, 22)),
                                                      {'type': 'Image', 'fields': {
-                                                         'color': [0, 0, 0, 0.55],
+                                                         'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                                         'color': [0.08, 0.08, 0.15, 0.7],
                                                          'raycastTarget': False}}]},
-                {'name': 'ComboFiller', 'components': [rect((0, -28), (126, 12)),
+                {'name': 'ComboFiller', 'components': [rect((0, -30), (126, 12)),
                                                        {'type': 'Image', 'fields': {
+                                                           'sprite': 'Sprites/Race/Pill',
                                                            'color': [1, 0.3, 0.9, 1], 'type': 3,
                                                            'fillMethod': 0, 'fillAmount': 0,
                                                            'raycastTarget': False}},
                                                        {'type': 'Outline', 'fields': {
-                                                           'effectColor': [1, 0.3, 0.9, 1],
-                                                           'effectDistance': [2, -2]}}]},
+                                                           'effectColor': [1, 0.3, 0.9, 0.6],
+                                                           'effectDistance': [1, -1]}}]},
                 {'name': 'Rank', 'components': [rect((-8, 10), (60, 56), (1, 0.5)),
                                                 {'type': 'Text', 'fields': {
                                                     'text': '', 'fontSize': 48, 'alignment': 5,
@@ -702,7 +752,9 @@ def race_scene():
         {'name': 'Ground', 'position': [0, -140, 250],
          'components': [{'type': 'MeshFilter', 'fields': {'primitive': 'Plane',
                                                           'primitiveSize': [1200, 0, 1200]}},
-                        {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]}]})
+                        {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]},
+        {'name': 'Atmosphere', 'components': [{'type': 'Atmosphere', 'fields': {
+            'themeMaterial': 'Game/Materials/Race/Ground'}}]}]})
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
@@ -750,7 +802,7 @@ def gem_counter():
 
 def tutorial_overlay():
     # The first races' tutorial: an animated hand and a line over the touch area (letting taps
-    # through), and a SKIP button that takes its own taps. Sprites: tools/tutorial-content.
+    # through), and a SKIP button that takes its own taps. Sprites: tools/race-ui-content.
     def label(name, text, size, r, color=(1, 1, 1, 1)):
         return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
             'text': text, 'fontSize': size, 'alignment': 4, 'color': list(color),
@@ -775,22 +827,100 @@ def tutorial_overlay():
                  label('Text', '', 40, rect((0, 0.66), (1, 0.66), (-40, 130))),
                  {'name': 'Ring', 'components': [
                      rect((0.5, 0.2), (0.5, 0.2), (96, 96), (40, 0)),
-                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Ring',
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Ring',
                                                   'raycastTarget': False}}]},
                  {'name': 'Hand', 'components': [
                      rect((0.5, 0.2), (0.5, 0.2), (150, 150), (40, 0), (0.43, 0.94)),
-                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Tutorial/Hand',
+                     {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Hand',
                                                   'raycastTarget': False}}]}]},
             {'name': 'Skip', 'components': [
-                rect((1, 1), (1, 1), (150, 60), (-24, -128), (1, 1)),
-                {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
+                rect((1, 1), (1, 1), (150, 60), (-24, -236), (1, 1)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                             'color': [0, 0, 0, 0.45]}},
                 {'type': 'Button'}],
              'children': [label('Label', 'SKIP', 30, rect((0, 0), (1, 1)))]}]}
 
 
+def key_counter():
+    # The race's key counter, under the gems: a first place's key flies in here at the end.
+    return {'name': 'Keys', 'components': [
+        rect((0, 1), (0, 1), (220, 64), (24, -104), (0, 1)),
+        {'type': 'UiKeysPresenter', 'fields': {
+            'resourceParticle': {'path': './Particles', 'component': 'UiSimpleParticle'},
+            'text': {'path': './Count', 'component': 'Text'},
+            'image': {'path': './Icon', 'component': 'Image'},
+            'resourceStopSound': 'Sounds/Race/WinCounter',
+            'source': 2}},
+        {'type': 'UiResourceParticleManager', 'fields': {'type': 2}}],
+        'children': [
+            {'name': 'Icon', 'components': [
+                rect((0, 0.5), (0, 0.5), (52, 52), (40, 0)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Icons/Key',
+                                             'raycastTarget': False}}]},
+            {'name': 'Count', 'components': [
+                rect((0, 0), (1, 1), (-84, 0), (42, 0)),
+                {'type': 'Text', 'fields': {'text': '0', 'fontSize': 36, 'alignment': 3,
+                                            'color': [1, 1, 1, 1], 'raycastTarget': False}}]},
+            {'name': 'Particles', 'components': [
+                rect((0, 0.5), (0, 0.5), (52, 52), (40, 0)),
+                {'type': 'UiSimpleParticle', 'fields': {
+                    'sprite': 'Sprites/Icons/Key', 'spriteSize': [40, 40],
+                    'startLife': [0.7, 0.9], 'startSize': [1, 1.2],
+                    'sizeOverLife': curve((0, 0.6, 3), (0.3, 1.4), (1, 0.9, -1)),
+                    'velocityOverLife': curve((0, 0, 0), (1, 1, 2.2)),
+                    'noiseOverLife': curve((0, 0), (0.5, 0.3), (1, 0)),
+                    'raycastTarget': False}}]}]}
+
+
+def race_progress():
+    # The race at a glance: the player's place, large, and a bar from start to finish with a
+    # mark per runner (the player's, bigger, drawn last).
+    def mark(name, size, color):
+        return {'name': name, 'components': [
+            rect((0, 0.5), (0, 0.5), (size, size)),
+            {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Dot', 'color': list(color),
+                                         'raycastTarget': False}}]}
+    def text(name, size, r, alignment):
+        return {'name': name, 'components': [r, {'type': 'Text', 'fields': {
+            'text': '', 'fontSize': size, 'alignment': alignment, 'color': [1, 1, 1, 1],
+            'horizontalOverflow': 1, 'raycastTarget': False}},
+            {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.1, 0.2, 0.9],
+                                           'effectDistance': [3, -3]}}]}
+    bots = [(0.95, 0.4, 0.4, 1), (0.4, 0.75, 1, 1), (0.65, 0.9, 0.35, 1)]
+    return {'name': 'Progress', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'UiRaceProgress', 'fields': {
+            'bar': {'path': './Track', 'component': 'RectTransform'},
+            'marks': [{'path': './Track/You', 'component': 'RectTransform'}] +
+                     [{'path': './Track/Bot_%d' % i, 'component': 'RectTransform'}
+                      for i in range(1, 4)],
+            'place': {'path': './Place/Number', 'component': 'Text'},
+            'placeSuffix': {'path': './Place/Suffix', 'component': 'Text'},
+            'placeGroup': {'path': './Place', 'component': 'RectTransform'}}}],
+        'children': [
+            {'name': 'Place', 'components': [rect((0.5, 1), (0.5, 1), (200, 110), (0, -16),
+                                                  (0.5, 1))],
+             'children': [text('Number', 88, rect((0.5, 0.5), (0.5, 0.5), (120, 110), (16, 0),
+                                                  (1, 0.5)), 5),
+                          text('Suffix', 40, rect((0.5, 0.5), (0.5, 0.5), (80, 50), (20, 22),
+                                                  (0, 0.5)), 3)]},
+            {'name': 'Track', 'components': [
+                rect((0, 1), (1, 1), (-120, 14), (0, -206)),
+                {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Pill', 'type': 1,
+                                             'color': [0.1, 0.12, 0.2, 0.45],
+                                             'raycastTarget': False}}],
+             'children': [
+                 {'name': 'Finish', 'components': [
+                     rect((1, 0.5), (1, 0.5), (8, 40)),
+                     {'type': 'Image', 'fields': {'color': [1, 1, 1, 0.95],
+                                                  'raycastTarget': False}}]}] +
+                [mark('Bot_%d' % (i + 1), 28, c) for i, c in enumerate(bots)] +
+                [mark('You', 42, (1, 0.85, 0.2, 1))]}]}
+
+
 def race_overlays():
     # What the playing screen shows over the race besides its counters and pause button.
-    return [tutorial_overlay()]
+    return [key_counter(), race_progress(), tutorial_overlay()]
 
 
 def layouts():

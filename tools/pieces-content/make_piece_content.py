@@ -196,6 +196,16 @@ def gem(position):
     return nested('Game/Prefabs/Gem', 'Gem', position)
 
 
+def guards(end, height=150.0):
+    """Invisible side walls far above the visible ones, as on the race's own sections."""
+    ylo, yhi = min(0.0, end[1]) - 20, max(0.0, end[1]) + height
+    return [{'name': 'Guard_' + side, 'layer': 'Default',
+             'position': vec((x, (ylo + yhi) / 2, end[2] / 2)),
+             'components': [{'type': 'BoxCollider', 'fields': {
+                 'size': vec((0.6, yhi - ylo, end[2] + 1.0)), 'friction': 0.05}}]}
+            for side, x in (('L', -4.3), ('R', 4.3))]
+
+
 def section(rid, difficulty, least, mesh, end, children):
     mesh_path = 'Game/Meshes/Roads/' + mesh
 
@@ -207,7 +217,7 @@ def section(rid, difficulty, least, mesh, end, children):
     data = {'name': 'Road_%d' % rid, 'components': [{'type': 'Road', 'fields': {'end': 'End'}}],
             'children': [floor('Floor', mesh_path, 'Game/Materials/Race/Road', 'Floor'),
                          floor('Walls', mesh_path + 'Walls', WALL, 'Default'),
-                         {'name': 'End', 'position': vec(end)}] + children}
+                         {'name': 'End', 'position': vec(end)}] + guards(end) + children}
     write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, difficulty, least), data)
 
 

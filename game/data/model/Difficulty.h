@@ -15,7 +15,10 @@ struct Difficulty {
   Curve curveEachLevel;
   // Number of road sections, read at the level number.
   Curve levelLength;
-  ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength)
+  // Bots' linear drag, read at the level number: the higher, the slower the bots. A curve
+  // without keys leaves Gameplay.character.movement.botDrag for every level.
+  Curve botDrag;
+  ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength, botDrag)
 };
 
 }  // namespace Zel::Model

@@ -23,7 +23,9 @@ struct Gameplay {
     struct Parachute {
       float minVelocityY = -4;
       glm::vec3 force{0, 10, 0};
-      ZEL_RECORD(Parachute, minVelocityY, force)
+      // Seconds a computer runner keeps its canopy open before it lets go and drops.
+      float botCanopySeconds = 2;
+      ZEL_RECORD(Parachute, minVelocityY, force, botCanopySeconds)
     };
     Movement movement;
     Parachute parachute;

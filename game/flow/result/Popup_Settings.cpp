@@ -7,6 +7,7 @@
 #include "frame/Vibration.h"
 #include "game/data/Config.h"
 #include "game/data/Profile.h"
+#include "game/flow/result/UiSwitchKnob.h"
 
 namespace Zel {
 
@@ -26,6 +27,9 @@ void Popup_Settings::OnStart() {
     vibraToggle->SetIsOnWithoutNotify(Lumora::Vibration::Enabled());
     vibraToggle->onValueChanged.Add([](bool on) { Lumora::Vibration::SetEnabled(on); });
   }
+  // Each switch's knob slides to its side when switched.
+  for (auto* t : {musicToggle.Get(), soundToggle.Get(), vibraToggle.Get()})
+    if (t && !t->GetComponent<UiSwitchKnob>()) UiSwitchKnob::Attach(t);
   if (InstagramButton) {
     InstagramButton->GetSceneObject()->SetActive(Profile::Insta());
     InstagramButton->onClick.Add([] {

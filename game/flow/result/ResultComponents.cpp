@@ -6,6 +6,7 @@
 #include "game/flow/result/Popup_Prelose.h"
 #include "game/flow/result/Popup_Rateus.h"
 #include "game/flow/result/Popup_Settings.h"
+#include "game/flow/result/UiSwitchKnob.h"
 #include "game/flow/result/RateStar.h"
 #include "game/flow/result/State_Win.h"
 #include "game/flow/result/UiBackButton.h"
@@ -20,6 +21,7 @@ void RegisterResultComponents() {
   ComponentRegistry::Register<Popup_Lose>("Popup_Lose");
   ComponentRegistry::Register<Popup_Rateus>("Popup_Rateus");
   ComponentRegistry::Register<Popup_Settings>("Popup_Settings");
+  ComponentRegistry::Register<UiSwitchKnob>("UiSwitchKnob");
   ComponentRegistry::Register<RateStar>("RateStar");
   ComponentRegistry::Register<UiBackButton>("UiBackButton");
 }

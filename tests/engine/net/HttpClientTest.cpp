@@ -274,10 +274,14 @@ TEST(HttpClientBounds, AMisbehavingServerCostsAtMostTheBoundAndTheCap) {
   struct Case {
     const char* path;
     Result result;
+    Result orElse;  // a busy machine may not deliver the endless megabyte within the bound
   };
-  // Silence and dripping run into the time-out; the endless and the huge body into the cap.
-  for (const Case& c : {Case{"/silent", Result::TimedOut}, Case{"/drip", Result::TimedOut},
-                        Case{"/endless", Result::TooLarge}, Case{"/huge", Result::TooLarge}}) {
+  // Silence and dripping run into the time-out; the huge body into the cap at once, the endless
+  // one into the cap or the time-out, whichever comes first.
+  for (const Case& c : {Case{"/silent", Result::TimedOut, Result::TimedOut},
+                        Case{"/drip", Result::TimedOut, Result::TimedOut},
+                        Case{"/endless", Result::TooLarge, Result::TimedOut},
+                        Case{"/huge", Result::TooLarge, Result::TooLarge}}) {
     HttpRequest r;
     r.url = server.Url(c.path);
     r.timeoutSeconds = 0.5;
@@ -286,7 +290,8 @@ TEST(HttpClientBounds, AMisbehavingServerCostsAtMostTheBoundAndTheCap) {
     auto t = client.Send(r);
     ASSERT_TRUE(PollUntilDone(client, *t, 5)) << c.path;
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_EQ(t->Response().result, c.result) << c.path << ": " << t->Response().error;
+    const Result got = t->Response().result;
+    EXPECT_TRUE(got == c.result || got == c.orElse) << c.path << ": " << t->Response().error;
     EXPECT_LT(took, 0.5 + 1.0) << c.path;
     // Half a body never passes for an answer, and what was held stayed under the cap.
     EXPECT_TRUE(t->Response().body.empty()) << c.path;

@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -147,6 +148,58 @@ TEST_F(RendererGl, TransparentObjectsBlendBackToFront) {
   }
 }
 
+TEST_F(RendererGl, ObjectsOutOfViewAreCulledAndCounted) {
+  auto m = std::make_shared<Material>("Unlit");
+  m->SetColour({1, 1, 1, 1});
+  Cube({0, 0, 0}, m);
+  Cube({1.5f, 0, 2}, m);
+  Cube({0, 0, -12}, m);   // behind the camera
+  Cube({-40, 0, 0}, m);   // far to the left
+  Cube({0, 0, 2000}, m);  // past the far plane
+  EngineLoop::Get().RunFrames(1);
+  const RenderStats st = renderer_->LastStats();
+  EXPECT_EQ(st.culled, 3);
+  EXPECT_EQ(st.drawCalls, 2);
+  EXPECT_EQ(st.triangles, 24);
+  EXPECT_NE(renderer_->StatsLine().find("culled 3"), std::string::npos);
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 255, 255));
+}
+
+TEST_F(RendererGl, AtmosphereSkyBehindEverythingAndFogTowardTheDistance) {
+  SceneObject* air = SceneObject::Create("Atmosphere");
+  auto* a = air->AddComponent<Atmosphere>();
+  a->skyTop = {0, 0, 1, 1};
+  a->skyHorizon = {0, 1, 0, 1};
+  a->fogColour = {1, 0, 1, 1};
+  a->fogStart = 20;
+  a->fogEnd = 60;
+  a->fogMax = 1;
+  // A theme material overrides what it carries (the horizon), the fields keep the rest.
+  auto theme = std::make_shared<Material>("Standard");
+  theme->SetColour("skyHorizon", {1, 1, 0, 1});
+  a->themeMaterial = theme;
+  auto lit = std::make_shared<Material>("Standard");
+  lit->SetColour({0.5f, 0.5f, 0.5f, 1});
+  lit->SetFloat("glossiness", 0);
+  Cube({0, -1.5f, 0}, lit);
+  MeshRenderer* far = Cube({0, 0, 200}, lit);
+  far->GetTransform().SetLocalScale(glm::vec3(20));
+  EngineLoop::Get().RunFrames(1);
+
+  // The far cube is all fog; the near one is lit grey, not fog; the sky shows the horizon colour
+  // straight ahead and turns to its top colour overhead.
+  EXPECT_EQ(PixelAt({0, 0, 190}), glm::u8vec4(255, 0, 255, 255));
+  const glm::u8vec4 nearPixel = PixelAt({0, -1.5f, -0.5f});
+  EXPECT_LT(std::abs(nearPixel.r - nearPixel.g), 20);
+  const glm::u8vec4 horizon = PixelAt({6, 0, 30});
+  EXPECT_GT(horizon.r, 200);
+  EXPECT_GT(horizon.g, 200);
+  EXPECT_LT(horizon.b, 60);
+  const glm::u8vec4 high = PixelAt({0, 12, 20});
+  EXPECT_GT(high.b, 150);
+  EXPECT_LT(high.r, 120);
+}
+
 TEST_F(RendererGl, ACameraWithATargetTextureLeavesTheScreenAlone) {
   auto m = std::make_shared<Material>("Unlit");
   m->SetColour({1, 1, 0, 1});
@@ -210,8 +263,11 @@ TEST_F(RendererGl, F12WritesAScreenshotIntoTheDataFolderAndLogsItsPath) {
   std::vector<std::string> lines;
   const uint64_t id = Log::AddCallback(
       [&](LogLevel, const std::string& m, const std::string&) { lines.push_back(m); });
+  std::vector<std::string> told;  // the game's message hook
+  Renderer::onKeyScreenshot = [&](const std::string& path) { told.push_back(path); };
   script->Hold(2).PressKey(Key::F12);
   EngineLoop::Get().RunFrames(4);
+  Renderer::onKeyScreenshot = nullptr;
   Log::RemoveCallback(id);
   EngineLoop::Get().RemoveSubsystem(&input);
   Input::Reset();
@@ -224,6 +280,7 @@ TEST_F(RendererGl, F12WritesAScreenshotIntoTheDataFolderAndLogsItsPath) {
   bool logged = false;
   for (auto& l : lines) logged |= l.find(pngs[0].string()) != std::string::npos;
   EXPECT_TRUE(logged);
+  EXPECT_EQ(told, std::vector<std::string>{pngs[0].string()});
 }
 
 TEST(Presentation, HeadlessRunsDrawNothingButCamerasStillWork) {

@@ -163,4 +163,22 @@ TEST_F(Finish, AirborneRunnersCrossTheRealFinishLine) {
   }
 }
 
+// A player's hero that the content lacks: the race still starts, with the default hero.
+TEST_F(RaceFixture, UnknownPlayerHeroRacesAsTheDefaultHero) {
+  PlayInfo::heroId = 99;
+  Zel::Playground::ResetPlayer();
+  ASSERT_EQ(Zel::Playground::players.size(), 4u);
+  Player* you = Zel::Playground::player.Get();
+  ASSERT_TRUE(you);
+  EXPECT_FALSE(you->IsBot());
+  EXPECT_EQ(you->GetSceneObject()->Name(),
+            "Player_" + std::to_string(Zel::Config::ProfilePreset().heroId));
+  EXPECT_EQ(Zel::Playground::players.size() - 1,
+            static_cast<size_t>(std::count_if(Zel::Playground::players.begin(),
+                                              Zel::Playground::players.end(),
+                                              [](const auto& p) { return p->IsBot(); })));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("99"), std::string::npos) << errors.front();
+}
+
 }  // namespace RaceTest

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "RaceFixture.h"
+#include "RaceWatcher.h"
 #include "game/race/State_Playing.h"
 
 namespace RaceTest {
@@ -63,6 +65,60 @@ TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
     EXPECT_LE(r->rank, 4);
     EXPECT_GT(r->grabGemsEndLevel, 0) << "level " << level;
     EXPECT_TRUE(errors.empty()) << "level " << level << ": " << errors.front();
+  }
+}
+
+// A sample of levels played out to the last runner: every race ends by itself, every runner that
+// reaches the end crosses the finish line whatever its height, bots do not hang under their
+// canopies and the last runner stops soon after the player. ZEL_RACE_SAMPLE="L1 L2 SEEDS" widens
+// the sample and prints one line per race.
+TEST_F(RaceEndToEnd, SampledRacesPlayOutToTheLastRunner) {
+  int first = 1, last = 30, seeds = 1, step = 3;
+  const char* wide = std::getenv("ZEL_RACE_SAMPLE");
+  if (wide && std::sscanf(wide, "%d %d %d", &first, &last, &seeds) == 3) step = 1;
+  for (int level = first; level <= last; level += step) {
+    for (int seed = 1; seed <= seeds; ++seed) {
+      TearDown();
+      SetUp();
+      Random::SeedGlobal(static_cast<uint64_t>(seed));
+      bool done = false;
+      Zel::RaceLauncher::EnsureRuntime();
+      Zel::RaceLauncher::PrepareLevel(level,
+                                      [&](const Zel::RaceLauncher::Result&) { done = true; });
+      Zel::RaceLauncher::Start(true);
+      RaceWatcher watch;
+      int frames = 0;
+      while (!Zel::Playground::instance || Zel::Playground::players.size() < 4) {
+        EngineLoop::Get().RunFrame();
+        if (++frames > 600) break;
+      }
+      watch.Begin();
+      const int cap = 60 * 300;
+      for (; frames < cap && !done; ++frames) {
+        EngineLoop::Get().RunFrame();
+        watch.Frame();
+      }
+      double playerDone = Time::TimeSinceStart();
+      for (int f = 0; f < 60 * 30 && !watch.AllFinished(); ++f) {
+        EngineLoop::Get().RunFrame();
+        watch.Frame();
+      }
+      std::string line = watch.Json(level, static_cast<uint64_t>(seed));
+      if (wide) {
+        std::printf("RACE %s %.2f\n", line.c_str(), done ? playerDone : -1.0);
+        continue;
+      }
+      ASSERT_TRUE(done) << "the race hit the cap: " << line;
+      for (const auto& r : watch.runners) {
+        EXPECT_TRUE(!r.reachedEnd || r.crossed) << "a runner missed the finish line: " << line;
+        EXPECT_TRUE(r.crossed) << "a runner never reached the end: " << line;
+        if (r.bot) {
+          EXPECT_LT(r.longestCanopy, 6.0) << "a bot hung under its canopy: " << line;
+        }
+      }
+      EXPECT_TRUE(watch.AllFinished()) << line;
+      EXPECT_LT(watch.LastFinish() - playerDone, 20.0) << line;
+    }
   }
 }
 

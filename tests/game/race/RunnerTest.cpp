@@ -5,6 +5,8 @@
 #include "game/race/LegManager.h"
 #include "game/race/Parachute.h"
 #include "game/race/PlayerBot.h"
+#include "game/race/PlayerCombo.h"
+#include "game/race/PlayerHUD.h"
 
 namespace RaceTest {
 
@@ -178,6 +180,26 @@ TEST_F(Runner, HoldingBotGetsTheHoldBeforeTheRelease) {
   driver->PointerUp();
   EXPECT_EQ(driver->state, Zel::PlayerBot::State::Up);
   EXPECT_EQ(bot->State, State::Rolling);
+}
+
+// The gauge lives on the HUD that sits beside the combo under the hero model.
+TEST_F(Runner, ComboGaugeFillsOnTheHudOfRealRunnerTemplates) {
+  Floor(0, 0, {20, 1, 2000});
+  for (int hero : {0, 7, 22}) {
+    Player* p = Make(hero, 0, hero != 0);
+    Frames(2);
+    ASSERT_TRUE(p->combo && p->playerUI);
+    EXPECT_EQ(p->combo->playerUI.Get(), p->playerUI.Get()) << "hero " << hero;
+    p->PointerIsDown();
+    p->PointerIsUp();
+    for (int f = 0; f < 60; ++f) {
+      p->rigid->SetVelocity({0, 0, 15});
+      Frames(1);
+    }
+    EXPECT_GT(p->playerUI->comboFiller->fillAmount, 0.1f) << "hero " << hero;
+    EXPECT_NEAR(p->playerUI->comboPercent, p->combo->Value() / Zel::Config::Combo().count, 0.02f);
+    World::Get().DestroyNow(p->GetSceneObject());
+  }
 }
 
 }  // namespace RaceTest

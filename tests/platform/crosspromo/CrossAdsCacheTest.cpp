@@ -1,9 +1,11 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/util/Md5.h"
 #include "frame/StorageEx.h"
+#include "frame/HttpConfig.h"
 #include "platform/crosspromo/CrossAdsCache.h"
 #include "tests/platform/crosspromo/CrossPromoFixture.h"
 
@@ -104,6 +106,27 @@ TEST_F(VideoCache, FetchAnswersAtOnceForACachedFileAndNoneOnFailure) {
   for (int i = 0; i < 600 && !missing.Done(); ++i) RunSeconds(1.0 / 60);
   ASSERT_TRUE(missing.Done());
   EXPECT_EQ(missing.Result(), std::nullopt);
+}
+
+TEST_F(VideoCache, AMisbehavingVideoServerCostsAtMostTheConfiguredBound) {
+  Lumora::HttpConfig saved = Lumora::HttpConfig::Instance();
+  Lumora::HttpConfig::Instance().videoTimeoutSeconds = 0.5;
+  Lumora::HttpConfig::Instance().maxVideoBytes = size_t{1} << 20;
+  for (const char* path :
+       {"/silent/clip.mp4", "/drip/clip.mp4", "/endless/clip.mp4", "/huge/clip.mp4"}) {
+    const auto start = std::chrono::steady_clock::now();
+    auto fetch = CrossAdsCache::Fetch(server.Url(path));
+    fetch.Start();
+    while (!fetch.Done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      RunSeconds(1.0 / 60);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(fetch.Done()) << path;
+    EXPECT_EQ(fetch.Result(), std::nullopt) << path;
+    EXPECT_LT(wall, 1.5) << path;
+    EXPECT_FALSE(CrossAdsCache::IsCached(server.Url(path))) << path;
+  }
+  Lumora::HttpConfig::Instance() = saved;
 }
 
 }  // namespace CrossPromoTest

@@ -9,6 +9,7 @@
 #include "game/flow/result/Popup_Pause.h"
 #include "game/flow/result/Popup_Prelose.h"
 #include "game/flow/result/Popup_Settings.h"
+#include "game/flow/result/UiSwitchKnob.h"
 
 namespace ResultTest {
 
@@ -168,6 +169,31 @@ TEST_F(Popups, SettingsShowAndSwitchTheStoredSettings) {
   Engine::Application::SetUrlOpener(nullptr);
   EXPECT_EQ(opened, std::vector<std::string>{Zel::Config::Socials().instagram});
   EXPECT_TRUE(popup->musicToggle->IsOn());  // switched on last time
+}
+
+// A switch's knob stays in sight when off and slides to its end over a few frames when tapped:
+// right for on, left for off.
+TEST_F(Popups, SwitchKnobsSlideToTheirSide) {
+  Lumora::AudioManager::SetMusicVolume(1);
+  auto* popup = GameManager::OpenPopup<Zel::Popup_Settings>();
+  ASSERT_NE(popup, nullptr);
+  Seconds(1.1);
+  auto* knob = popup->musicToggle->GetComponent<Zel::UiSwitchKnob>();
+  ASSERT_NE(knob, nullptr);
+  auto x = [&] { return knob->knob->AnchoredPosition().x; };
+  EXPECT_GT(knob->RestX(true), 20);
+  EXPECT_FLOAT_EQ(x(), knob->RestX(true));
+  Tap(popup->musicToggle.Get());
+  EXPECT_FALSE(popup->musicToggle->IsOn());
+  EXPECT_TRUE(knob->knob->GetSceneObject()->ActiveInHierarchy());
+  Frames(1);
+  EXPECT_LT(x(), knob->RestX(true));
+  EXPECT_GT(x(), knob->RestX(false)) << "on its way, not there at once";
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(x(), knob->RestX(false));
+  Tap(popup->musicToggle.Get());
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(x(), knob->RestX(true));
 }
 
 }  // namespace ResultTest

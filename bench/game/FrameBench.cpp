@@ -1,0 +1,137 @@
+// Frame time of a fixed race moment at 540x960 against the fill floor in the same run: one
+// full-screen opaque quad per frame with the lit shader, at the same size. The race runs headless
+// to its moment (level 5, seed 1, 5 seconds in); then the same frame is drawn again and again
+// through the game's renderer, each frame finished (the rasteriser's threads included). Prints
+// p50 and p99 of both and the ratio race / floor. Run by bench/run-frame-bench.sh (Xvfb when
+// there, else SDL's offscreen driver).
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/game/FreshRaceWorld.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/util/Random.h"
+#include "game/race/RaceLauncher.h"
+#include "game/race/pieces/PieceComponents.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Figures {
+  double p50 = 0, p99 = 0;
+  int drawCalls = 0;
+  long long triangles = -1, culled = -1;  // -1: a renderer that does not count them
+};
+
+template <typename Backend>
+void CountsOf(const Backend& b, Figures& f) {
+  f.drawCalls = b.DrawCalls();
+  if constexpr (requires { b.Stats(); }) {
+    f.triangles = b.Stats().triangles;
+    f.culled = b.Stats().culled;
+  }
+}
+
+double Percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * q))];
+}
+
+// Draws what the world holds now, frames times, each frame finished before the clock stops.
+Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames + 20; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    backend.DrawFrame(ui ? &CollectUiDrawLists() : nullptr);
+    backend.Present();
+    glFinish();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (i >= 20) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  Figures f{Percentile(ms, 0.5), Percentile(ms, 0.99)};
+  CountsOf(backend, f);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Zel::RaceLauncher::RegisterComponents();
+  Zel::RegisterPieceComponents();
+  Bench::FreshRaceWorld();
+
+  WindowOptions wo;
+  wo.width = 540;
+  wo.height = 960;
+  wo.vsync = false;
+  std::string error;
+  auto window = Window::Open(wo, error);
+  if (!window) {
+    std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    return 1;
+  }
+  const Viewport view = window->GameView();
+  auto owned = std::make_unique<GlRenderBackend>(window.get());
+  GlRenderBackend& backend = *owned;
+  Renderer renderer(std::move(owned), std::move(window));
+
+  // The race moment: headless frames (the null renderer draws nothing) up to 5 s in.
+  Random::SeedGlobal(1);
+  bool done = false;
+  Zel::RaceLauncher::EnsureRuntime();
+  Zel::RaceLauncher::PrepareLevel(5, [&](const Zel::RaceLauncher::Result&) { done = true; });
+  Zel::RaceLauncher::Start(true);
+  EngineLoop::Get().RunFrames(300);
+  if (done) {
+    std::fprintf(stderr, "the race ended before its moment\n");
+    return 1;
+  }
+  const Figures race = Measure(backend, frames, true);
+  if (const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT")) renderer.SaveScreenshotNow(shot);
+
+  // The fill floor: a fresh world with one camera, one light and one opaque lit quad over the
+  // whole view (the box's front face; its back faces are culled).
+  Bench::FreshRaceWorld();
+  SceneObject* cam = SceneObject::Create("FloorCamera");
+  cam->AddComponent<Camera>();
+  SceneObject* sun = SceneObject::Create("FloorLight");
+  sun->AddComponent<Light>();
+  sun->GetTransform().SetEulerAngles({50, 30, 0});
+  SceneObject* quad = SceneObject::Create("FloorQuad");
+  quad->GetTransform().SetPosition({0, 0, 2});
+  quad->AddComponent<MeshFilter>()->SetSharedMesh(MeshFactory::Box({10, 10, 0.01f}));
+  quad->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Standard"));
+  EngineLoop::Get().RunFrames(1);
+  const Figures floor = Measure(backend, frames, false);
+
+  std::printf("frame benchmark at %dx%d, %d frames each\n", view.width, view.height, frames);
+  std::printf(
+      "race frame : p50 %7.2f ms  p99 %7.2f ms  (draw calls %d, triangles %lld, culled %lld)\n",
+      race.p50, race.p99, race.drawCalls, race.triangles, race.culled);
+  std::printf("fill floor : p50 %7.2f ms  p99 %7.2f ms  (draw calls %d)\n", floor.p50, floor.p99,
+              floor.drawCalls);
+  std::printf("ratio race / floor: p50 %.2f  p99 %.2f\n", race.p50 / floor.p50,
+              race.p99 / floor.p99);
+  return 0;
+}

@@ -1,0 +1,148 @@
+// Kills the game (SIGKILL, no chance to save) at random moments of autoplayed races, again and
+// again on one data folder: after every restart the profile must hold every race result the
+// game reported before the kill. ZEL_KILLS sets how many kills (a short sample by default; the
+// full run is scripts/kill-test.sh).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shown {
+  int level = 0;  // the level of the race
+  int rank = 0;
+  int paid = 0;
+  int gems = 0;  // the profile's after paying
+  int keys = 0;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Complete result lines only: a kill can cut the last one short.
+std::vector<Shown> ShownResults(const std::string& out) {
+  static const std::regex line(
+      R"(\{"level":(\d+),"rank":([1-4]),.*"paid":(-?\d+),"gems":(\d+),"keys":(\d+)\})");
+  std::vector<Shown> shown;
+  std::istringstream in(out);
+  for (std::string text; std::getline(in, text);) {
+    if (in.eof()) break;  // no newline: not printed whole
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) continue;
+    shown.push_back(
+        {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+  }
+  return shown;
+}
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+class SaveKill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zel-kill-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  pid_t Start(const std::string& tag) {
+    std::vector<std::string> args = {
+        ZEL_BINARY, "--headless", "--fast", "--autoplay", "--races",
+        "100000",   "--seed",     "1",      "--data-dir", (dir_ / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / (tag + ".out")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / (tag + ".err")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SaveKill, EveryReportedResultSurvivesAKillAtAnyMoment) {
+  const int kills = EnvInt("ZEL_KILLS", 12);
+  const unsigned seed = static_cast<unsigned>(EnvInt("ZEL_KILL_SEED", std::random_device{}()));
+  // Long enough for a few races at the headless pace of this build, short enough to land in
+  // boot, races and screens alike.
+  const int maxMs = EnvInt("ZEL_KILL_MAX_MS", 2500);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(30, maxMs);
+  std::cout << "kills " << kills << ", seed " << seed << ", up to " << maxMs << " ms\n";
+
+  Shown best;  // the furthest the game has reported so far
+  int races = 0, restartsChecked = 0;
+  for (int k = 0; k < kills; ++k) {
+    const std::string tag = "run" + std::to_string(k);
+    const pid_t pid = Start(tag);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string err = ReadFile(dir_ / (tag + ".err"));
+    ASSERT_EQ(err.find("The stored profile can't be read"), std::string::npos)
+        << "kill " << k << ":\n"
+        << err;
+    const std::vector<Shown> shown = ShownResults(ReadFile(dir_ / (tag + ".out")));
+    if (!shown.empty()) {
+      // The first race of a run starts from what the profile held at the restart: at least
+      // everything reported before the last kill (the race cut short may have been saved too).
+      const Shown& first = shown.front();
+      const int keysWon = first.rank == 1 ? 1 : 0;
+      EXPECT_GE(first.level, best.level + 1) << "kill " << k << " lost a level";
+      EXPECT_GE(first.gems - first.paid, best.gems) << "kill " << k << " lost gems";
+      EXPECT_GE(first.keys - keysWon, best.keys) << "kill " << k << " lost keys";
+      ++restartsChecked;
+      races += static_cast<int>(shown.size());
+      best = shown.back();
+    }
+    if (HasFailure()) break;
+  }
+  // Interrupted saves leave no more than the one cut short by the last kill.
+  int temporary = 0;
+  for (auto& e : fs::directory_iterator(dir_ / "data"))
+    temporary += e.path().filename().string().find(".tmp") != std::string::npos;
+  EXPECT_LE(temporary, 1);
+  std::cout << races << " races reported, " << restartsChecked
+            << " restarts checked against the results before their kill, last level " << best.level
+            << "\n";
+  EXPECT_GT(races, 0);
+}
+
+}  // namespace
