@@ -279,6 +279,7 @@ def plots(records):
         bottom = [b + y for b, y in zip(bottom, ys)]
     missed = [sum(1 for r in levels[lv] for x in r['runners'] if x['missedLine']) for lv in xs]
     ax.plot(xs, missed, color='black', marker='.', lw=1, label='runners past the end, line missed')
+    ax.set_ylim(0, max([1] + bottom + missed) * 1.1)
     done(fig, ax, 'unfinished', 'Cap: the game-time cap; stall: no headway; lost: off the track.')
     return out
 
