@@ -9,6 +9,10 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
 )
+# Only the content step (scripts/content.sh) renders music: CI does without these.
+if [ "${1:-}" = "--content" ]; then
+  PACKAGES+=(fluidsynth fluid-soundfont-gm vorbis-tools)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
