@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -16,10 +20,32 @@
 
 namespace Engine {
 
+namespace {
+// Opens the default device with stderr silenced: without a sound card the sound libraries print
+// a screenful of errors there, and one line of our own says the same.
+ALCdevice* OpenDefaultDeviceQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* dev = alcOpenDevice(nullptr);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return dev;
+}
+}  // namespace
+
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(bool loopback, std::string& error) {
   std::unique_ptr<OpenAlAudioBackend> b(new OpenAlAudioBackend());
   ALCdevice* dev = nullptr;
-  if (!loopback) dev = alcOpenDevice(nullptr);
+  if (!loopback) {
+    dev = OpenDefaultDeviceQuietly();
+    if (!dev) Log::Info("No sound device: sound is off");
+  }
   if (!dev) {
     dev = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!dev) {
@@ -136,7 +162,6 @@ bool OpenAlAudioBackend::Fill(Stream& stream, unsigned buffer) {
 
 void OpenAlAudioBackend::FeedStreams() {
   for (auto& [voice, st] : streams_) {
-    if (st.stopped) continue;
     auto it = sources_.find(voice);
     if (it == sources_.end()) continue;
     const ALuint s = it->second;

@@ -71,7 +71,6 @@ class OpenAlAudioBackend : public AudioBackend {
     unsigned buffers[4] = {};
     bool loop = false;
     bool ended = false;  // the decoder ran out (no loop)
-    bool stopped = false;
   };
   std::unordered_map<uint32_t, Stream> streams_;
   std::vector<int16_t> chunk_;
