@@ -125,14 +125,26 @@ TEST_F(RaceSound, ARaceVariesItsRepeatsAndClimbsThroughItsGemStreaks) {
   Zel::RaceLauncher::EnsureRuntime();
   Zel::RaceLauncher::PrepareLevel(5, [&](const Zel::RaceLauncher::Result&) { done = true; });
   Zel::RaceLauncher::Start(true);
+  Lumora::AudioManager::SetMusicVolume(1);  // the whole mix, music and all
   backend->TakeCapture();
   double loudest = 0;
+  size_t clipped = 0;
   for (int f = 0; f < 60 * 200 && !done; ++f) {
     Frames(1);
-    if (f % 60 == 0) loudest = std::max(loudest, Peak(backend->TakeCapture()));
+    if (f % 60 != 0) continue;
+    const auto s = backend->TakeCapture();
+    loudest = std::max(loudest, Peak(s));
+    clipped +=
+        std::count_if(s.begin(), s.end(), [](int16_t v) { return v == 32767 || v == -32768; });
   }
   ASSERT_TRUE(done);
   EXPECT_GT(loudest, 0.05);
+  EXPECT_EQ(clipped, 0u) << "a busy race never clips";
+  // The race's track streamed all along.
+  bool music = false;
+  for (const PlayRecord& r : AudioSystem::History())
+    music = music || r.clip == "Musics/Music_1_Race";
+  EXPECT_TRUE(music);
 
   const auto& mix = Lumora::AudioMix::Instance();
   const std::string gemClip = Zel::Factory::Sounds().gem->name;
