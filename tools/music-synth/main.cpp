@@ -70,8 +70,8 @@ void Normalise(std::vector<float>& s, int channels) {
 
 bool Encode(const fs::path& wav, const fs::path& ogg, int quality) {
   // A fixed stream serial: the same content gives the same file.
-  return Run({"oggenc", "-Q", "-s", "1", "-q", std::to_string(quality), "-o", ogg.string(),
-              wav.string()});
+  return Run(
+      {"oggenc", "-Q", "-s", "1", "-q", std::to_string(quality), "-o", ogg.string(), wav.string()});
 }
 
 int RenderMusic(const fs::path& assets, const fs::path& midiDir, const std::string& soundFont) {
