@@ -12,6 +12,10 @@ PACKAGES=(
   librsvg2-bin help2man dpkg-dev desktop-file-utils
   python3-matplotlib
 )
+# Only the content step (scripts/content.sh) renders music: CI does without these.
+if [ "${1:-}" = "--content" ]; then
+  PACKAGES+=(fluidsynth fluid-soundfont-gm vorbis-tools)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

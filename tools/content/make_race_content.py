@@ -11,9 +11,7 @@ import json
 import math
 import os
 import random
-import struct
 import sys
-import wave
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -209,11 +207,13 @@ def start_section():
         t = (z - 4) / 10.0
         return -2.0 * (1 - math.cos(math.pi * t)) / 2
     profile = sample(fn, -6, 14, 0.5)
-    arch = [primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 2.0, 3.0),
-                      scale=[0.3, 4.0, 0.3]),
-            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 2.0, 3.0),
-                      scale=[0.3, 4.0, 0.3]),
-            primitive('Banner', 'Box', 'Game/Materials/Race/Accent', (0, 4.1, 3.0),
+    # The arch stands high: the race camera rides about 4.5 m above the runner and must pass
+    # well under the banner, never through it.
+    arch = [primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 3.75, 3.0),
+                      scale=[0.3, 7.5, 0.3]),
+            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 3.75, 3.0),
+                      scale=[0.3, 7.5, 0.3]),
+            primitive('Banner', 'Box', 'Game/Materials/Race/Accent', (0, 7.6, 3.0),
                       scale=[8.7, 0.5, 0.3])]
     write('Game/Roads/Static/Start.prefab.json', section('Start', 'Start', profile, arch))
 
@@ -661,119 +661,19 @@ def names_and_levels():
 
 # ---------------------------------------------------------------- sounds
 
-RATE = 22050
-
-
-def write_wav(rel, samples):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, 'wb') as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b''.join(struct.pack('<h', max(-32767, min(32767, int(s * 32767))))
-                               for s in samples))
-
-
-def tone(freqs, dur, vol=0.5, decay=6.0, shape='sine', attack=0.005, noise=0.0, seed=0):
-    """Notes one after another (a list of (frequency, share of the duration)) or a sweep."""
-    rnd = random.Random(seed)
-    n = int(dur * RATE)
-    out = []
-    phase = 0.0
-    for i in range(n):
-        t = i / RATE
-        u = i / n
-        if callable(freqs):
-            f = freqs(u)
-        else:
-            acc = 0
-            f = freqs[-1][0]
-            for freq, share in freqs:
-                acc += share
-                if u <= acc:
-                    f = freq
-                    break
-        phase += 2 * math.pi * f / RATE
-        if shape == 'square':
-            s = 1.0 if math.sin(phase) >= 0 else -1.0
-            s *= 0.5
-        elif shape == 'tri':
-            s = 2 / math.pi * math.asin(math.sin(phase))
-        else:
-            s = math.sin(phase)
-        if noise:
-            s = s * (1 - noise) + noise * (rnd.random() * 2 - 1)
-        env = min(1.0, t / attack) * math.exp(-decay * t)
-        # a short fade at the end so nothing clicks
-        env *= min(1.0, (n - i) / (0.004 * RATE))
-        out.append(vol * env * s)
-    return out
-
-
-def loop(fn, dur):
-    n = int(dur * RATE)
-    return [fn(i / RATE) for i in range(n)]
-
-
-SOUNDS = {
-    'buttonClick': lambda: tone([(1200, 1)], 0.06, 0.4, 40),
-    'start': lambda: tone([(523, 0.3), (659, 0.3), (784, 0.4)], 0.5, 0.45, 3),
-    'win': lambda: tone([(523, 0.2), (659, 0.2), (784, 0.2), (1047, 0.4)], 0.9, 0.45, 2),
-    'lose': lambda: tone([(392, 0.4), (330, 0.3), (262, 0.3)], 0.8, 0.4, 2),
-    'combo': lambda: tone(lambda u: 400 + 900 * u, 0.4, 0.45, 3, 'square'),
-    'booster': lambda: tone(lambda u: 200 + 600 * u, 0.35, 0.45, 4, 'square', noise=0.2),
-    'spring': lambda: tone(lambda u: 300 + 500 * math.sin(u * 12), 0.4, 0.45, 5, 'tri'),
-    'parachuteOpen': lambda: tone(lambda u: 180 + 120 * u, 0.3, 0.4, 6, noise=0.7, seed=3),
-    'parachuteClose': lambda: tone(lambda u: 300 - 150 * u, 0.25, 0.4, 8, noise=0.6, seed=4),
-    'jump': lambda: tone(lambda u: 350 + 450 * u, 0.2, 0.45, 8, 'tri'),
-    'endLine': lambda: tone([(784, 0.5), (1047, 0.5)], 0.45, 0.45, 4),
-    'levelEndGem': lambda: tone([(1047, 0.3), (1319, 0.3), (1568, 0.4)], 0.5, 0.4, 4),
-    'waterPipeEnter': lambda: tone(lambda u: 600 - 400 * u, 0.5, 0.4, 3, noise=0.4, seed=5),
-    'videoRewarded': lambda: tone([(659, 0.25), (784, 0.25), (988, 0.5)], 0.6, 0.4, 3),
-    'shopBuy': lambda: tone([(880, 0.4), (1175, 0.6)], 0.4, 0.4, 5),
-    'landItemUnlock': lambda: tone([(440, 0.3), (554, 0.3), (659, 0.4)], 0.5, 0.4, 4),
-    'landItemUpgrade': lambda: tone([(554, 0.3), (698, 0.3), (880, 0.4)], 0.5, 0.4, 4),
-    'newLandUnlock': lambda: tone([(392, 0.2), (523, 0.2), (659, 0.2), (784, 0.4)], 0.9, 0.4, 2),
-    'themeSwitch': lambda: tone(lambda u: 500 + 300 * math.sin(u * 20), 0.4, 0.35, 4, 'tri'),
-    'gem': lambda: tone([(1319, 0.4), (1760, 0.6)], 0.15, 0.35, 14),
-    'runStart': lambda: tone(lambda u: 220 + 220 * u, 0.35, 0.4, 3, 'square'),
-    'unlockChest': lambda: tone([(330, 0.2), (440, 0.2), (660, 0.6)], 0.7, 0.4, 3, noise=0.1),
-    'key': lambda: tone([(1568, 0.3), (2093, 0.7)], 0.4, 0.35, 5, 'tri'),
-    'invetoryRewardPupup': lambda: tone([(523, 0.5), (784, 0.5)], 0.5, 0.4, 3),
-    'inventoryProgress': lambda: tone(lambda u: 600 + 400 * u, 0.2, 0.35, 6),
-    'inventoryMiss': lambda: tone(lambda u: 400 - 200 * u, 0.35, 0.35, 4),
-    'inventoryGet': lambda: tone([(784, 0.3), (988, 0.3), (1175, 0.4)], 0.5, 0.4, 3),
-    'shopRandomChose': lambda: tone([(988, 1)], 0.05, 0.35, 30, 'square'),
-    'winCounter': lambda: tone([(1760, 1)], 0.04, 0.3, 40),
-    'openPopups': lambda: tone(lambda u: 500 + 500 * u, 0.12, 0.35, 10),
-}
+# The clips themselves are synthesised by zel-music-synth --effects (tools/music-synth) as .ogg;
+# this only names them in the sound table.
+SOUND_SLOTS = ['buttonClick', 'start', 'win', 'lose', 'combo', 'booster', 'spring', 'parachuteOpen',
+               'parachuteClose', 'jump', 'endLine', 'levelEndGem', 'waterPipeEnter', 'videoRewarded',
+               'shopBuy', 'landItemUnlock', 'landItemUpgrade', 'newLandUnlock', 'themeSwitch', 'gem',
+               'runStart', 'unlockChest', 'key', 'invetoryRewardPupup', 'inventoryProgress',
+               'inventoryMiss', 'inventoryGet', 'shopRandomChose', 'winCounter', 'openPopups',
+               'walk', 'parachuteIdle']
 
 
 def sounds():
-    table = {}
-    for slot, make in SOUNDS.items():
-        name = slot[0].upper() + slot[1:]
-        write_wav('Sounds/Race/%s.wav' % name, make())
-        table[slot] = 'Sounds/Race/' + name
-    # loops: footsteps and the wind under a canopy
-    write_wav('Sounds/Race/Walk.wav', loop(
-        lambda t: 0.35 * math.exp(-30 * (t % 0.25)) * math.sin(2 * math.pi * 140 * t), 0.5))
-    table['walk'] = 'Sounds/Race/Walk'
-    rnd = random.Random(9)
-    prev = [0.0]
-
-    def wind(t):
-        prev[0] = 0.97 * prev[0] + 0.03 * (rnd.random() * 2 - 1)
-        return 2.5 * prev[0] * (0.8 + 0.2 * math.sin(2 * math.pi * t))
-    write_wav('Sounds/Race/ParachuteIdle.wav', loop(wind, 1.0))
-    table['parachuteIdle'] = 'Sounds/Race/ParachuteIdle'
-    contacts = []
-    for k, f in enumerate((180, 240, 310)):
-        write_wav('Sounds/Race/Contact%s.wav' % 'ABC'[k],
-                  tone([(f, 1)], 0.15, 0.45, 20, noise=0.5, seed=k))
-        contacts.append('Sounds/Race/Contact%s' % 'ABC'[k])
-    table['contacts'] = contacts
+    table = {slot: 'Sounds/Race/' + slot[0].upper() + slot[1:] for slot in SOUND_SLOTS}
+    table['contacts'] = ['Sounds/Race/Contact%s' % k for k in 'ABC']
     return table
 
 
