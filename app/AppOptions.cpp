@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Gallery.h"
+
 namespace App {
 
 namespace {
@@ -43,12 +45,14 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   cli.add_option("--debug-mode", debugMode,
                  "Switch the developer console on or off, for this and later runs")
       ->check(CLI::IsMember({"on", "off"}));
+  Gallery::AddOption(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
   o.seedGiven = seed->count() > 0;
+  Gallery::Apply(o);
   debugModeRequest = debugMode.empty() ? -1 : debugMode == "on" ? 1 : 0;
   if (windowed) o.fullscreen = false;
   o.windowed = !o.fullscreen;

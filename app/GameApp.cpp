@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "app/AppOptions.h"
+#include "app/Gallery.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -146,6 +147,7 @@ bool GameApp::Boot() {
   // Campaign races through the screens: the pilot presses them with --autoplay, and with
   // --races N it reports each race and quits after the last.
   if (o.autoplay || o.races > 0) Zel::ScreenPilot::Install(o.races, o.autoplay);
+  if (Gallery::Requested()) Gallery::Install();
   return true;
 }
 
@@ -216,7 +218,7 @@ int GameApp::Run() {
     }
   }
   Shutdown();
-  return 0;
+  return Gallery::Requested() && !Gallery::Complete() ? 1 : 0;
 }
 
 }  // namespace App
