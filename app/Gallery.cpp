@@ -441,7 +441,7 @@ void Gallery::Finish() {
   int faults = 0;
   for (auto& [name, step] : report_["steps"].items())
     faults += static_cast<int>(step["faults"].size());
-  std::fprintf(stderr, "gallery: %zu pictures, %d layout faults, %zu steps missing\n",
+  std::fprintf(stderr, "gallery: %zu steps, %d layout faults, %zu steps missing\n",
                report_["steps"].size(), faults, missing_.size());
   Engine::EngineLoop::Get().Quit();
 }
