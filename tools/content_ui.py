@@ -34,3 +34,17 @@ def node(name, components, children=(), active=True):
 def ref(path, component=None):
     """A reference to an object in the same tree, or to one of its components."""
     return {'path': path, 'component': component} if component else path
+
+
+def press_feedback(tree):
+    """Gives every button in a layout the shrink-under-the-finger feedback (once)."""
+    if isinstance(tree, dict):
+        types = [c.get('type') for c in tree.get('components', []) if isinstance(c, dict)]
+        if 'Button' in types and 'UiPressFeedback' not in types:
+            tree['components'].append({'type': 'UiPressFeedback'})
+        for value in tree.values():
+            press_feedback(value)
+    elif isinstance(tree, list):
+        for item in tree:
+            press_feedback(item)
+    return tree

@@ -3,6 +3,10 @@
 the chest opening and of the daily reward button's ready pulse."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import press_feedback  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = os.path.join(ASSETS, "States")
@@ -129,7 +133,7 @@ def main():
     for prefab in (chest(), rewards()):
         path = os.path.join(ROOT, prefab["name"] + ".prefab.json")
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(prefab, f, indent=1)
+            json.dump(press_feedback(prefab), f, indent=1)
             f.write("\n")
 
 

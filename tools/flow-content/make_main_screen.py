@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+from content_ui import WHITE, rect, image, text, node, ref, press_feedback  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -215,7 +215,7 @@ def main_screen():
 def main():
     path = os.path.join(ROOT, 'States', 'State_Main.prefab.json')
     with open(path, 'w') as f:
-        json.dump(main_screen(), f, indent=1)
+        json.dump(press_feedback(main_screen()), f, indent=1)
         f.write('\n')
 
 

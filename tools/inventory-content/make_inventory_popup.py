@@ -6,6 +6,10 @@ output is committed.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import press_feedback  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -101,7 +105,7 @@ def popup():
 def main():
     path = os.path.join(ROOT, 'States', 'Popup_InventoryReward.prefab.json')
     with open(path, 'w') as f:
-        json.dump(popup(), f, indent=1)
+        json.dump(press_feedback(popup()), f, indent=1)
         f.write('\n')
 
 

@@ -23,7 +23,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, ref  # noqa: E402
+from content_ui import WHITE, rect, image, ref, press_feedback  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -55,7 +55,7 @@ def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
+        json.dump(press_feedback(data), f, indent=1)
         f.write('\n')
 
 

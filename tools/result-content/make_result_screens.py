@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+from content_ui import WHITE, rect, image, text, node, ref, press_feedback  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -260,7 +260,7 @@ def settings_popup():
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
+        json.dump(press_feedback(data), f, indent=1)
         f.write('\n')
 
 
