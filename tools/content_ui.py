@@ -48,3 +48,19 @@ def press_feedback(tree):
         for item in tree:
             press_feedback(item)
     return tree
+
+
+def sparkle(button_node):
+    """Makes a button the screen's call to action: sparkles play round its edge while it can be
+    pressed (the UI kit's juicy button). Returns the node."""
+    button_node['components'].append({'type': 'UiJuicyButton'})
+    sparks = {'name': 'Sparkles', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'UiParticle', 'fields': {
+            'sprite': 'Sprites/Icons/Spark', 'spriteSize': [22, 22], 'raycastTarget': False,
+            'color': [1, 0.95, 0.7, 1], 'emitFrom': 1, 'rateOverTime': 7,
+            'startLife': [0.7, 1.1], 'startSize': [0.6, 1.2],
+            'insideScale': [1, 1], 'outsideScale': [1.15, 1.3]}}]}
+    # Behind the caption: the first child is drawn first.
+    button_node.setdefault('children', []).insert(0, sparks)
+    return button_node

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import press_feedback  # noqa: E402
+from content_ui import press_feedback, sparkle  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = os.path.join(ASSETS, "States")
@@ -66,8 +66,8 @@ def chest():
                          {"type": "SimpleAnimation", "fields": {"animations": [
                              {"title": "open", "name": "ChestOpen",
                               "clip": "Game/Animations/ChestOpen", "id": 1}]}}], [lid, body])
-    button = node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
-                             {"type": "Button"}], [label("OPEN", 90)])
+    button = sparkle(node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
+                                     {"type": "Button"}], [label("OPEN", 90)]))
     panel = node("Panel", [rect((880, 1200)), image((0.16, 0.2, 0.32, 0.96), False),
                            show_hide(5, 8)],
                  [node("Title", [rect((800, 160), (0, 480)), text("DAILY CHEST", 100,

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import press_feedback  # noqa: E402
+from content_ui import press_feedback, sparkle  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -81,7 +81,7 @@ def popup():
             node('HeroStage', [centred((600, 600), (0, 0)),
                                {'type': 'RawImage', 'fields': {'raycastTarget': False}}]),
         ]),
-        button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video'),
+        sparkle(button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video')),
         button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
     ])
     return {
