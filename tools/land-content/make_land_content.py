@@ -539,9 +539,12 @@ def state_land():
         node('Banner', [rect((0, 1), (1, 1), (0, 220), (0, -240), (0.5, 1)), image(DARK, False)],
              [node('Label', [rect((0, 0), (1, 1)), text('Build your first house!\nTap it', 54)])]),
         # Moved over the building to unlock while the tutorial shows.
-        node('UnlockFirstItem', [centre((260, 260)), image([1, 0.85, 0.3, 0.35]),
+        # A soft glow and a pointing hand over it, not a tinted square.
+        node('UnlockFirstItem', [centre((300, 300)),
+                                 image([1, 1, 1, 0.85], sprite='Sprites/Icons/Glow'),
                                  {'type': 'Button'}], [
-            node('Ring', [rect((0, 0), (1, 1), (30, 30)), image([1, 0.85, 0.3, 0.5], False)]),
+            node('Hand', [rect((0.5, 0.5), (0.5, 0.5), (130, 130), (50, -70), (0.5, 1)),
+                          image(WHITE, False, sprite='Sprites/Icons/Hand', preserveAspect=True)]),
         ]),
     ], active=False)
     return node('State_Land', [rect((0, 0), (1, 1)), {'type': 'State_Land', 'fields': {
