@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Gallery.h"
 #include "zel_build_id.h"
 
 namespace App {
@@ -56,6 +57,7 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   cli.add_option("--debug-mode", debugMode,
                  "Switch the developer console on or off, for this and later runs")
       ->check(CLI::IsMember({"on", "off"}));
+  Gallery::AddOption(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -64,6 +66,7 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
     return UsageError(e.what());
   }
   o.seedGiven = seed->count() > 0;
+  Gallery::Apply(o);
   debugModeRequest = debugMode.empty() ? -1 : debugMode == "on" ? 1 : 0;
   if (windowed) o.fullscreen = false;
   o.windowed = !o.fullscreen;

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "app/AppOptions.h"
+#include "app/Gallery.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -210,6 +211,7 @@ bool GameApp::Boot() {
   // Campaign races through the screens: the pilot presses them with --autoplay, and with
   // --races N it reports each race and quits after the last.
   if (o.autoplay || o.races > 0) pilot = Zel::ScreenPilot::Install(o.races, o.autoplay);
+  if (Gallery::Requested()) Gallery::Install();
   return true;
 }
 
@@ -289,6 +291,10 @@ int GameApp::Run() {
     const int replayed = Zel::RaceReplay::Outcome(message);
     std::fprintf(stderr, "%s%s\n", replayed == 0 ? "" : "zel: ", message.c_str());
     if (code == 0) code = replayed;
+  }
+  if (code == 0 && Gallery::Requested() && !Gallery::Complete()) {
+    std::fprintf(stderr, "zel: the gallery was not completed\n");
+    code = 1;
   }
   return code;
 }

@@ -1,13 +1,16 @@
 #include "frame/AudioManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/util/Random.h"
+#include "frame/AudioMix.h"
 #include "frame/ResourceEx.h"
 
 namespace Lumora {
@@ -85,7 +88,28 @@ void AudioManager::OnDestroy() {
   if (instance.Get() == this) {
     instance = nullptr;
     currentSource = MusicSource{};
+    effectVoices.clear();
+    lastPlayed.clear();
+    streak.clear();
+    duckUntil = -1;
+    duckGain = 1;
   }
+}
+
+void AudioManager::OnLateFrame() {
+  // The music steps back while a jingle plays and comes back after it, on unscaled time so a
+  // paused game still recovers.
+  const AudioMix& mix = AudioMix::Instance();
+  const bool ducked = Engine::Time::UnscaledTime() < duckUntil;
+  const float target = ducked ? std::clamp(mix.duckLevel, 0.0f, 1.0f) : 1.0f;
+  const float span = ducked ? mix.duckAttack : mix.duckRelease;
+  const float step = span > 0 ? Engine::Time::UnscaledDeltaTime() / span : 1.0f;
+  if (duckGain < target)
+    duckGain = std::min(target, duckGain + step);
+  else
+    duckGain = std::max(target, duckGain - step);
+  if (currentSource.source && currentSource.source->GainScale() != duckGain)
+    currentSource.source->SetGainScale(duckGain);
 }
 
 int AudioManager::TrackCount() {
@@ -132,6 +156,7 @@ void AudioManager::Play(int position, float volume, float fadeInTime, float fade
   source->SetLoop(true);
   source->SetClip(clip);
   source->SetVolume(0);
+  source->SetGainScale(duckGain);
   source->Play();
   currentSource.source = source;
   currentSource.targetVolume = volume;
@@ -160,12 +185,53 @@ Engine::Routine AudioManager::FadeOut(Engine::Ref<Engine::AudioSource> source, f
   }
 }
 
+bool AudioManager::TakeVoice(int priority) {
+  Engine::AudioBackend& backend = Engine::AudioSystem::Backend();
+  std::erase_if(effectVoices, [&](const EffectVoice& v) { return !backend.IsPlaying(v.voice); });
+  const int limit = std::max(1, AudioMix::Instance().maxVoices);
+  while (static_cast<int>(effectVoices.size()) >= limit) {
+    // The least important, and among those the oldest, gives way to an equal or better one.
+    auto weakest = std::min_element(
+        effectVoices.begin(), effectVoices.end(), [](const EffectVoice& a, const EffectVoice& b) {
+          return a.priority != b.priority ? a.priority < b.priority : a.started < b.started;
+        });
+    if (weakest->priority > priority) return false;
+    soundSource->StopOneShot(weakest->voice);
+    effectVoices.erase(weakest);
+  }
+  return true;
+}
+
+float AudioManager::EffectPitch(const std::string& clip) {
+  const AudioMix& mix = AudioMix::Instance();
+  const double now = Engine::Time::UnscaledTime();
+  auto last = lastPlayed.find(clip);
+  const double since = last == lastPlayed.end() ? 1e9 : now - last->second;
+  lastPlayed[clip] = now;
+  if (AudioMix::Lists(mix.rising, clip)) {
+    int& step = streak[clip];
+    step = since <= mix.streakWindow ? std::min(step + 1, std::max(0, mix.streakSteps)) : 0;
+    return std::pow(2.0f, step * mix.streakSemitones / 12.0f);
+  }
+  if (AudioMix::Lists(mix.steady, clip) || since > mix.repeatWindow) return 1;
+  // Effects draw from their own generator: the race's random numbers stay as they were.
+  static Engine::Random dice(0x5EED5);
+  const float v = std::clamp(mix.pitchVariation, 0.0f, 0.5f);
+  return dice.Float(1 - v, 1 + v);
+}
+
 void AudioManager::PlaySound(const std::shared_ptr<Engine::AudioClip>& soundClip, float pitch) {
   if (!soundClip) return;
   if (!instance) OnInitialize();
   if (!soundSource) return;
-  soundSource->PlayOneShot(soundClip);
+  const AudioMix& mix = AudioMix::Instance();
+  const int priority = mix.PriorityOf(soundClip->name);
+  if (!TakeVoice(priority)) return;
+  const uint32_t voice = soundSource->PlayOneShot(soundClip, 1, EffectPitch(soundClip->name));
+  if (voice) effectVoices.push_back({voice, priority, Engine::Time::UnscaledTime()});
   soundSource->SetPitch(pitch);
+  if (voice && AudioMix::Lists(mix.ducking, soundClip->name))
+    duckUntil = std::max(duckUntil, Engine::Time::UnscaledTime() + soundClip->Length());
 }
 
 }  // namespace Lumora

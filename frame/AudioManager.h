@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -30,7 +33,12 @@ class AudioManager : public Base {
   // A random track of [fromIndex, toIndex], never the previous random pick (also across runs).
   static void PlayRandom(int fromIndex, int toIndex, float volume = 0.2f, float fadeInTime = 1,
                          float fadeOutTime = 1);
+  // An effect once. The mix (Configs/AudioMix) varies a quick repeat's pitch by a few percent,
+  // climbs through a streak for the clips it names, keeps to its voice limit by priority and
+  // ducks the music under the clips it names.
   static void PlaySound(const std::shared_ptr<Engine::AudioClip>& soundClip, float pitch = 1);
+  // The music's current ducking gain (1: not ducked).
+  static float MusicDuck() { return duckGain; }
 
   static float MusicVolume();
   static void SetMusicVolume(float v);
@@ -42,12 +50,27 @@ class AudioManager : public Base {
   static void SetLastRandomIndex(int i);
 
   void OnCreate() override;
+  void OnLateFrame() override;
   void OnDestroy() override;
 
  private:
   static int TrackCount();
   static void Play(int position, float volume, float fadeInTime, float fadeOutTime);
   static void ApplyMusicVolume();
+  // Makes room for an effect of this priority; false when every voice is more important.
+  static bool TakeVoice(int priority);
+  static float EffectPitch(const std::string& clip);
+
+  struct EffectVoice {
+    uint32_t voice = 0;
+    int priority = 0;
+    double started = 0;
+  };
+  static inline std::vector<EffectVoice> effectVoices;
+  static inline std::unordered_map<std::string, double> lastPlayed;
+  static inline std::unordered_map<std::string, int> streak;
+  static inline double duckUntil = -1;
+  static inline float duckGain = 1;
   static Engine::Routine FadeIn(Engine::Ref<Engine::AudioSource> source, float fadeInTime);
   static Engine::Routine FadeOut(Engine::Ref<Engine::AudioSource> source, float fadeOutTime);
 };

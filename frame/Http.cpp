@@ -138,7 +138,7 @@ Engine::Routine Http::Run(RequestPtr r, bool listed) {
     if (r->header) {
       for (auto& [name, value] : *r->header) {
         auto same = std::find_if(headers.begin(), headers.end(),
-                                 [&](auto& h) { return SameName(h.first, name); });
+                                 [&n = name](auto& h) { return SameName(h.first, n); });
         if (same != headers.end())
           same->second = value;
         else

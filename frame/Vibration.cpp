@@ -8,6 +8,7 @@
 #include "engine/bridge/JavaClass.h"
 #include "engine/core/Log.h"
 #include "engine/device/KeyValueStore.h"
+#include "engine/input/Rumble.h"
 
 namespace Lumora {
 
@@ -58,6 +59,10 @@ bool Vibration::HasVibrator() {
   return static_cast<bool>(S().vibrator);
 }
 
+bool Vibration::CanVibrate() {
+  return Engine::Rumble::Available();
+}
+
 bool Vibration::HasAmplfire() {
   Init();
   return S().effectClass.has_value();
@@ -65,7 +70,11 @@ bool Vibration::HasAmplfire() {
 
 void Vibration::Vibrate(int64_t milliseconds, int amplitude, bool cancel) {
   Init();
-  if (!S().vibrator || !Enabled()) return;
+  if (!Enabled()) return;
+  // The game's vibrations are short taps: the default strength is a firm but not full rumble.
+  const float strength = amplitude >= 1 ? std::clamp(amplitude, 1, 255) / 255.0f : 0.6f;
+  Engine::Rumble::Play(strength, static_cast<int>(std::clamp<int64_t>(milliseconds, 0, 5000)));
+  if (!S().vibrator) return;
   if (cancel) Cancel();
   try {
     if (amplitude >= 1 && S().effectClass) {
@@ -83,7 +92,9 @@ void Vibration::Vibrate(int64_t milliseconds, int amplitude, bool cancel) {
 
 void Vibration::Cancel() {
   Init();
-  if (!S().vibrator || !Enabled()) return;
+  if (!Enabled()) return;
+  Engine::Rumble::Stop();
+  if (!S().vibrator) return;
   try {
     S().vibrator.Call("cancel");
   } catch (const std::exception& e) {

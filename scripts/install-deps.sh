@@ -6,11 +6,16 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libfreetype-dev libstb-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libfmt-dev libcli11-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   librsvg2-bin help2man dpkg-dev desktop-file-utils
   python3-matplotlib
 )
+# Only the content step (scripts/content.sh) renders music: CI does without these.
+if [ "${1:-}" = "--content" ]; then
+  PACKAGES+=(fluidsynth fluid-soundfont-gm vorbis-tools)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

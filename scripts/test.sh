@@ -11,3 +11,7 @@ ctest --preset asan -j "$jobs"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$jobs"
+# A few seconds of every fuzz harness (clang and libFuzzer, ASan+UBSan).
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+fuzz/run.sh build/fuzz 5

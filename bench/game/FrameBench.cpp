@@ -107,7 +107,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the race ended before its moment\n");
     return 1;
   }
-  const Figures race = Measure(backend, frames, true);
+  // ZEL_FRAME_BENCH_HIDE=Name,Name...: objects whose names hold one of these are not drawn (to
+  // see what a part of the picture costs).
+  if (const char* hide = std::getenv("ZEL_FRAME_BENCH_HIDE")) {
+    std::vector<std::string> names;
+    for (std::string list = hide; !list.empty();) {
+      const size_t comma = list.find(',');
+      names.push_back(list.substr(0, comma));
+      list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
+    for (MeshRenderer* r : MeshRenderer::All())
+      for (const std::string& n : names)
+        if (!n.empty() && r->GetSceneObject()->Name().find(n) != std::string::npos)
+          r->visible = false;
+  }
+  const bool ui = std::getenv("ZEL_FRAME_BENCH_NO_UI") == nullptr;
+  const Figures race = Measure(backend, frames, ui);
   if (const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT")) renderer.SaveScreenshotNow(shot);
 
   // The fill floor: a fresh world with one camera, one light and one opaque lit quad over the

@@ -63,12 +63,26 @@ void BareDurableWrite(const std::filesystem::path& path, const std::vector<uint8
   }
 }
 
+// What a frame pays for a save: the text is built on the main thread, the disk write is handed
+// to the writer thread.
 void BM_ProfileSave(benchmark::State& state) {
   FillProfile();
   for (auto _ : state) Profile::Save();
+  Profile::Flush();
   state.counters["bytes"] = static_cast<double>(Profile::ToJson().size());
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);
+
+// A save waited for until it is on disk (pause, quit): what every save cost the frame when it
+// was written on the main thread.
+void BM_ProfileSaveToDisk(benchmark::State& state) {
+  FillProfile();
+  for (auto _ : state) {
+    Profile::Save();
+    Profile::Flush();
+  }
+}
+BENCHMARK(BM_ProfileSaveToDisk)->Unit(benchmark::kMicrosecond);
 
 void BM_BareDurableWrite(benchmark::State& state) {
   FillProfile();
@@ -84,6 +98,7 @@ BENCHMARK(BM_BareDurableWrite)->Unit(benchmark::kMicrosecond);
 void BM_ProfileLoad(benchmark::State& state) {
   FillProfile();
   Profile::Save();
+  Profile::Flush();
   for (auto _ : state) {
     std::string error;
     auto record = ProfileSteps::ReadLocal(&error);

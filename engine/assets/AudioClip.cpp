@@ -60,10 +60,36 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, std::string& error,
+                                                bool whole) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     error = "oversized sound";
     return nullptr;
+  }
+  if (!whole) {
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &err, nullptr);
+    if (!v) {
+      error = "cannot decode Ogg Vorbis data";
+      return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.channels <= 0 || info.sample_rate == 0) {
+      error = "cannot decode Ogg Vorbis data";
+      return nullptr;
+    }
+    if (frames > kStreamSeconds * info.sample_rate) {
+      // Minutes of music would be tens of megabytes as samples: keep the compressed bytes.
+      auto clip = std::make_shared<AudioClip>();
+      clip->channels = info.channels;
+      clip->frequency = static_cast<int>(info.sample_rate);
+      clip->streamFrames = frames;
+      clip->encoded = std::make_shared<const std::string>(bytes);
+      return clip;
+    }
   }
   int channels = 0, rate = 0;
   short* out = nullptr;

@@ -14,7 +14,17 @@ struct AudioClip {
   int frequency = 44100;
   std::vector<int16_t> samples;
 
-  size_t FrameCount() const { return channels > 0 ? samples.size() / channels : 0; }
+  // Long Ogg Vorbis clips (music) stay encoded and are decoded while they play: samples is then
+  // empty and streamFrames holds the length.
+  std::shared_ptr<const std::string> encoded;
+  size_t streamFrames = 0;
+  bool Streamed() const { return encoded != nullptr && samples.empty(); }
+  static constexpr double kStreamSeconds = 10;
+
+  size_t FrameCount() const {
+    if (samples.empty() && streamFrames) return streamFrames;
+    return channels > 0 ? samples.size() / channels : 0;
+  }
   float Length() const {
     return frequency > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(frequency) : 0;
   }
@@ -23,7 +33,9 @@ struct AudioClip {
 
   // RIFF WAVE (PCM, float, ADPCM and the other formats SDL reads) and Ogg Vorbis.
   static std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, std::string& error);
-  static std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, std::string& error);
+  // Clips longer than kStreamSeconds come back streamed unless `whole` is set.
+  static std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, std::string& error,
+                                              bool whole = false);
 };
 
 }  // namespace Engine

@@ -42,6 +42,9 @@ class Mesh {
   std::vector<glm::vec4> colours;
   std::vector<uint32_t> indices;
   Bounds bounds;
+  // A lighter version of the same shape, drawn instead where the mesh covers only a few pixels
+  // (none: always this one).
+  std::shared_ptr<Mesh> coarse;
 
   size_t VertexCount() const { return positions.size(); }
   size_t TriangleCount() const { return indices.size() / 3; }

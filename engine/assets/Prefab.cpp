@@ -279,7 +279,7 @@ class Builder {
         if (layer < 0) throw std::runtime_error("unknown layer '" + v.get<std::string>() + "'");
         o->SetLayer(layer);
       } else {
-        o->SetLayer(v.get<int>());
+        o->SetLayer(ReadNumber<int>(v));  // range-checked: the file is outside input
       }
     });
     read("tag", [&](const json& v) { o->SetTag(v.get<std::string>()); });

@@ -20,7 +20,7 @@ const std::vector<AudioSource*>& AudioSource::All() {
 }
 
 float AudioSource::EffectiveGain(float scale) const {
-  return std::clamp(volume, 0.0f, 1.0f) * scale *
+  return std::clamp(volume, 0.0f, 1.0f) * scale * gainScale_ *
          (ignoreListenerVolume ? 1.0f : AudioListener::Volume());
 }
 
@@ -37,7 +37,12 @@ void AudioSource::SetPitch(float p) {
 void AudioSource::ApplyPitch() {
   AudioBackend& b = AudioSystem::Backend();
   if (main_) b.SetPitch(main_, pitch);
-  for (auto& o : oneShots_) b.SetPitch(o.voice, pitch);
+  for (auto& o : oneShots_) b.SetPitch(o.voice, pitch * o.pitchScale);
+}
+
+void AudioSource::SetGainScale(float scale) {
+  gainScale_ = std::max(0.0f, scale);
+  RefreshGains();
 }
 
 void AudioSource::SetLoop(bool l) {
@@ -72,16 +77,26 @@ void AudioSource::Play() {
   AudioSystem::Record({clip->name, GetSceneObject()->Name(), EffectiveGain(), pitch, loop, false});
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float scale) {
-  if (!shot) return;
+uint32_t AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float scale,
+                                  float pitchScale) {
+  if (!shot) return 0;
   MainVoice();
   AudioBackend& b = AudioSystem::Backend();
   const uint32_t v = b.CreateVoice();
-  if (!v) return;
-  b.Start(v, shot, false, EffectiveGain(scale), pitch);
-  oneShots_.push_back({v, scale});
-  AudioSystem::Record(
-      {shot->name, GetSceneObject()->Name(), EffectiveGain(scale), pitch, false, true});
+  if (!v) return 0;
+  b.Start(v, shot, false, EffectiveGain(scale), pitch * pitchScale);
+  oneShots_.push_back({v, scale, pitchScale});
+  AudioSystem::Record({shot->name, GetSceneObject()->Name(), EffectiveGain(scale),
+                       pitch * pitchScale, false, true});
+  return v;
+}
+
+void AudioSource::StopOneShot(uint32_t voice) {
+  auto it = std::find_if(oneShots_.begin(), oneShots_.end(),
+                         [&](const OneShot& o) { return o.voice == voice; });
+  if (it == oneShots_.end()) return;
+  AudioSystem::Backend().DestroyVoice(voice);
+  oneShots_.erase(it);
 }
 
 void AudioSource::Stop() {

@@ -35,8 +35,17 @@ class AudioSource : public Component {
 
   // Plays the clip from the start (stops what the main voice played).
   void Play();
-  // Plays a clip once alongside whatever plays; none does nothing.
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+  // Plays a clip once alongside whatever plays; none does nothing. The one-shot's pitch is the
+  // source's pitch times pitchScale. Returns the one-shot's voice (0 when nothing started).
+  uint32_t PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f,
+                       float pitchScale = 1.0f);
+  // Stops one one-shot started by PlayOneShot.
+  void StopOneShot(uint32_t voice);
+  // One-shots still playing.
+  int OneShotCount() const { return static_cast<int>(oneShots_.size()); }
+  // A multiplier on every gain of this source that its volume does not show (music ducking).
+  float GainScale() const { return gainScale_; }
+  void SetGainScale(float scale);
   // Stops the clip and every one-shot.
   void Stop();
   // The main clip (not the one-shots) is playing.
@@ -69,7 +78,9 @@ class AudioSource : public Component {
   struct OneShot {
     uint32_t voice = 0;
     float scale = 1;
+    float pitchScale = 1;
   };
+  float gainScale_ = 1;
   std::vector<OneShot> oneShots_;
   bool registered_ = false;
 };

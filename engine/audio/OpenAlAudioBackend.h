@@ -35,10 +35,20 @@ class OpenAlAudioBackend : public AudioBackend {
   // Loopback only: the peak absolute sample of the mix rendered by the last Update (0..1).
   float LastPeak() const { return lastPeak_; }
   static constexpr int kLoopbackRate = 44100;
+  // Loopback only: every frame rendered since the last call (interleaved stereo), for tests that
+  // analyse what was heard. Off until EnableCapture.
+  void EnableCapture(bool on) { capture_ = on; }
+  std::vector<int16_t> TakeCapture() { return std::move(captured_); }
+  // Queued buffers of a streamed voice (tests).
+  int StreamedBuffers(uint32_t voice);
 
  private:
   OpenAlAudioBackend() = default;
   unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
+  struct Stream;
+  void StopStream(uint32_t voice);
+  void FeedStreams();
+  bool Fill(Stream& stream, unsigned buffer);
 
   void* device_ = nullptr;
   void* context_ = nullptr;
@@ -54,6 +64,18 @@ class OpenAlAudioBackend : public AudioBackend {
   };
   std::unordered_map<const AudioClip*, Buffer> buffers_;
   std::unordered_map<uint32_t, unsigned> sources_;  // voice -> AL source
+  // A long clip decoded piece by piece into a few queued buffers.
+  struct Stream {
+    std::shared_ptr<AudioClip> clip;
+    void* decoder = nullptr;
+    unsigned buffers[4] = {};
+    bool loop = false;
+    bool ended = false;  // the decoder ran out (no loop)
+  };
+  std::unordered_map<uint32_t, Stream> streams_;
+  std::vector<int16_t> chunk_;
+  bool capture_ = false;
+  std::vector<int16_t> captured_;
   uint32_t next_ = 0;
   int frames_ = 0;
 };

@@ -66,7 +66,10 @@ R From(const JavaValue& v, const std::string& what) {
   } else if constexpr (std::is_same_v<R, JavaValue>) {
     return v;
   } else if constexpr (std::is_same_v<R, JavaObject>) {
-    return ObjectFrom(v, what);
+    // Made dependent on R so the call is checked where JavaObject is complete (clang checks a
+    // non-dependent call at the template's definition).
+    return ObjectFrom(
+        static_cast<const std::conditional_t<std::is_same_v<R, R>, JavaValue, int>&>(v), what);
   } else if constexpr (std::is_same_v<R, std::optional<std::string>>) {
     if (std::holds_alternative<std::monostate>(v)) return std::nullopt;
     if (auto* s = std::get_if<std::string>(&v)) return *s;

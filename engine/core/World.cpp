@@ -101,7 +101,12 @@ namespace {
 using StepFn = void (*)(Component*);
 template <void (Component::*Step)()>
 StepFn Target(const Component* c) {
+#if defined(__clang__)
+  // No such extension (the fuzzing build): never a match, every call is made.
+  return reinterpret_cast<StepFn>(reinterpret_cast<uintptr_t>(c));
+#else
   return reinterpret_cast<StepFn>(const_cast<Component*>(c)->*Step);
+#endif
 }
 #pragma GCC diagnostic pop
 

@@ -11,8 +11,12 @@ namespace Engine {
 class ProcessLauncher {
  public:
   // The child's id, or -1 when it could not start (*error says why). The caller reaps it.
-  static pid_t Spawn(const std::vector<std::string>& argv, std::string* error = nullptr);
-  // Starts the program and reaps it in the background when it ends.
+  // A quiet child writes its standard output and error to /dev/null.
+  static pid_t Spawn(const std::vector<std::string>& argv, std::string* error = nullptr,
+                     bool quiet = false);
+  // Starts the program quietly (a helper such as the link opener chatters on the game's own
+  // stderr otherwise) and reaps it in the background when it ends; a failing exit becomes one
+  // information line of the log.
   static bool SpawnDetached(const std::vector<std::string>& argv, std::string* error = nullptr);
 };
 

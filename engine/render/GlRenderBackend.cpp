@@ -28,6 +28,9 @@ bool IsTransparent(const Material& m) {
          m.GetFloat("transparent", 0) > 0;
 }
 
+// Below this on-screen radius a mesh's coarse version looks the same.
+constexpr float kCoarseBelowPixels = 20.0f;
+
 bool InMask(int mask, int layer) {
   return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0;
 }
@@ -231,6 +234,9 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
   const glm::vec3 camFwd = cam.GetTransform().Forward();
   const bool ortho = cam.EffectiveSortMode() == TransparencySortMode::Orthographic;
   const Frustum frustum(viewProj);
+  // Pixels per world unit at one unit of distance (for the on-screen size of an object).
+  const float pixelsPerUnit =
+      static_cast<float>(vp.height) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
   std::vector<Deferred>& later = deferred_;
   std::vector<Opaque>& opaque = opaque_;
   later.clear();
@@ -319,6 +325,12 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     }
     const glm::vec3 c = (lo + hi) * 0.5f;
     const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    // A mesh that covers a few pixels draws its coarse version when it has one.
+    if (const auto& coarse = f->SharedMesh()->coarse; coarse && !ortho) {
+      const float radiusPx = glm::length(hi - lo) * 0.5f / std::max(key, 1e-3f) * pixelsPerUnit;
+      if (radiusPx < kCoarseBelowPixels)
+        if (const GlMesh* cm = res_->MeshFor(coarse)) gm = cm;
+    }
     if (IsTransparent(*mat)) {
       later.push_back({key, r, nullptr, gm, mat.get(), model});
       continue;

@@ -14,7 +14,13 @@ float Or(float v, float fallback) {
 std::shared_ptr<Mesh> MeshFilter::MakePrimitive(const std::string& name, const glm::vec3& s) {
   if (name == "Box" || name == "Cube")
     return MeshFactory::Box({Or(s.x, 1), Or(s.y, 1), Or(s.z, 1)});
-  if (name == "Sphere") return MeshFactory::Sphere(Or(s.x, 0.5f));
+  if (name == "Sphere") {
+    // Small spheres are everywhere (pickups, eyes) and most are far away: a tenth of the
+    // triangles serves them there.
+    auto mesh = MeshFactory::Sphere(Or(s.x, 0.5f));
+    mesh->coarse = MeshFactory::Sphere(Or(s.x, 0.5f), 10, 6);
+    return mesh;
+  }
   if (name == "Capsule") return MeshFactory::Capsule(Or(s.x, 0.5f), Or(s.y, 2.0f));
   if (name == "Cylinder") return MeshFactory::Cylinder(Or(s.x, 0.5f), Or(s.y, 2.0f));
   if (name == "Plane") return MeshFactory::Plane(Or(s.x, 10), Or(s.z, 10));

@@ -20,6 +20,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Core.h"
@@ -220,7 +221,11 @@ Engine::Routine Console::RefreshRoutine() {
 
 void Console::RefreshInfo() {
   if (infoLabel) infoLabel->text = InfoText();
-  if (systemInfo) systemInfo->text = GetSystemInfo();
+  if (!systemInfo) return;
+  systemInfo->text = GetSystemInfo();
+  // What the last frame drew, where frames are drawn.
+  if (const Engine::Renderer* r = Engine::Renderer::Current(); r && r->DrawsPixels())
+    systemInfo->text += "\n" + r->StatsLine();
 }
 
 bool Console::Shown() const {

@@ -120,7 +120,7 @@ void ScreenPilot::OnFrame() {
   if (!state || (tapped_.Get() == state && now - tappedAt_ < kRetrySeconds)) return;
   if (auto* main = dynamic_cast<State_Main*>(state)) {
     if (main->StartLive() && main->startButton) {
-      Tap(main->startButton.Get());
+      TapStart(*main);
       tapped_ = state;
       tappedAt_ = now;
     }
@@ -134,6 +134,18 @@ void ScreenPilot::OnFrame() {
       tappedAt_ = now;
     }
   }
+}
+
+void ScreenPilot::TapStart(State_Main& main) {
+  auto* rect = Engine::RectTransform::Of(main.startButton->GetSceneObject());
+  if (!rect) return;
+  // The first point of the open track from the middle of the start area down: the panels over
+  // it keep their taps.
+  auto corners = rect->GetWorldCorners();
+  glm::vec2 p = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+  while (p.y > corners[0].y + 10 && main.OnPanel(p)) p.y -= 20;
+  Engine::Input::SetSource(finger_);
+  finger_->Tap(p);
 }
 
 void ScreenPilot::Tap(Engine::Component* control) {

@@ -8,6 +8,8 @@
 
 namespace Zel {
 
+class State_Main;
+
 class State_Win;
 
 // Drives the campaign's screens for --autoplay the way a finger would: presses the main
@@ -32,6 +34,7 @@ class ScreenPilot : public Engine::Component {
  private:
   void OnOpened(Lumora::GameState* screen);
   void Tap(Engine::Component* control);
+  void TapStart(State_Main& main);
   void Report();
 
   std::shared_ptr<Engine::ScriptedInput> finger_ = std::make_shared<Engine::ScriptedInput>();

@@ -36,14 +36,15 @@ class State_Main : public Lumora::GameState {
   // Space, Enter or a game-pad's A start the race like a press on the track.
   void OnFrame() override;
 
- private:
-  Engine::Routine StartSequence();
-  void OnInsta();
-  void OnStartPressed();
   // True when a point lies on one of the screen's panels (bars, progress, inventory): a press
   // there belongs to the panel, not to the start area under it.
   bool OnPanel(const glm::vec2& screenPoint, const Engine::Component* camera = nullptr) const;
   static constexpr float kPanelAlpha = 0.5f;  // backings at least this opaque are panels
+
+ private:
+  Engine::Routine StartSequence();
+  void OnInsta();
+  void OnStartPressed();
 
   bool startLive_ = false;
   bool started_ = false;

@@ -22,7 +22,12 @@ bool Land::Load(int id) {
     Engine::Log::Error("[Land] there is no land " + std::to_string(id));
     return false;
   }
-  config = Lands::All()[static_cast<size_t>(id)];
+  try {
+    config = Lands::Get(id);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("[Land] ") + e.what());
+    return false;
+  }
   if (!Popup_SceneLoading::Open(kScenePrefix + std::to_string(id), nullptr, false)) {
     Engine::Log::Error("[Land] no scene-loading popup; land " + std::to_string(id) +
                        " is not loaded");

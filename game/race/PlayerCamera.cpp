@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/Config.h"
 #include "game/race/Playground.h"
+#include "game/race/feel/RaceFeel.h"
 
 namespace Zel {
 
@@ -61,6 +62,14 @@ void PlayerCamera::PlaceByBlending(const glm::vec3& runnerPosition) {
 void PlayerCamera::OnLateFrame() {
   Player* p = Playground::player.Get();
   if (!p) return;
+  // The race's feel (squash, holds, shake, speed lines) rides along with the camera.
+  const RaceFeel* feel = GetComponent<RaceFeel>();
+  if (!feel) feel = GetSceneObject()->AddComponent<RaceFeel>();
+  if (feel && feel->Frozen()) {
+    // A big moment: the picture holds where it is, a little closer in, for a few frames.
+    Apply(fov - 3, position + feel->ShakeOffset());
+    return;
+  }
   const auto& states = Config::StaticData().cameraStates;
   glm::vec3 at = p->GetTransform().Position();
   if (p->State == Player::StateMode::Finished) {
@@ -76,9 +85,13 @@ void PlayerCamera::OnLateFrame() {
   fov = glm::mix(
       fov, currentProperties.fov,
       std::clamp(Engine::Time::UnscaledDeltaTime() * currentProperties.blendSpeed.w, 0.0f, 1.0f));
+  Apply(fov, feel ? position + feel->ShakeOffset() : position);
+}
+
+void PlayerCamera::Apply(float shownFov, const glm::vec3& shownPosition) {
   if (Engine::Camera* cam = Engine::Camera::Main()) {
-    cam->fieldOfView = fov;
-    cam->GetTransform().SetPosition(position);
+    cam->fieldOfView = shownFov;
+    cam->GetTransform().SetPosition(shownPosition);
     cam->GetTransform().SetEulerAngles(rotation);
   }
 }

@@ -27,6 +27,8 @@ class PlayerCamera : public Engine::Component {
  private:
   void PlaceByVelocity(const glm::vec3& runnerPosition, const glm::vec3& runnerVelocity);
   void PlaceByBlending(const glm::vec3& runnerPosition);
+  // Gives the main camera its view; shake and holds change what is shown, not the state.
+  void Apply(float shownFov, const glm::vec3& shownPosition);
 };
 
 // Points on a sphere from a radius and two angles (radians).

@@ -1,5 +1,7 @@
 #include "platform/ads/AdProvider.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace Morvel {
@@ -24,13 +26,15 @@ void AdProvider::AdInfo::Reset(std::function<void(bool)> onClose, std::function<
   onFailed_ = std::move(onFailed);
 }
 
-void AdProvider::AdInfo::Call(bool failed) {
+void AdProvider::AdInfo::Call(bool failed, int32_t passes) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failed)
     onClose_ = nullptr;
   else
     onFailed_ = nullptr;
-  callFrame_.store(2);
+  // An outcome already waiting is never pushed further away.
+  const int32_t now = callFrame_.load();
+  callFrame_.store(now > 0 ? std::min(now, passes) : passes);
 }
 
 void AdProvider::AdInfo::Invoke() {
@@ -114,7 +118,9 @@ void AdProvider::HandleShowed(AdType type) {
 }
 
 void AdProvider::HandleClosed(AdType type) {
-  if (type == AdType::Interstitial || type == AdType::Rewarded) SlotOf(type)->Call(false);
+  if (type == AdType::Interstitial) interstitial.Call(false);
+  if (type == AdType::Rewarded)
+    rewareded.Call(false, rewareded.Rewarded() ? 2 : kRewardGracePasses);
 }
 
 void AdProvider::HandleRewarded(AdType type) {

@@ -31,8 +31,9 @@ class AdProvider : public Engine::Component, public Infrastructure::Ad::IProvide
     bool Rewarded() const { return rewarded_.load(); }
     int32_t CallFrame() const { return callFrame_.load(); }
     void Reset(std::function<void(bool)> onClose, std::function<void()> onFailed);
-    // Records the show's outcome; delivered by the second Invoke after it.
-    void Call(bool failed);
+    // Records the show's outcome; delivered by the `passes`-th Invoke after it (the second by
+    // default). A later Call (a reward after the close) shortens the wait again.
+    void Call(bool failed, int32_t passes = 2);
     void Invoke();
 
    private:
@@ -43,6 +44,10 @@ class AdProvider : public Engine::Component, public Infrastructure::Ad::IProvide
     std::function<void(bool)> onClose_;
     std::function<void()> onFailed_;
   };
+
+  // Pump passes a rewarded close without its reward waits for the reward event: networks send
+  // it after the close now and then, and a watched ad must pay.
+  static constexpr int32_t kRewardGracePasses = 20;
 
   AdInfo interstitial;
   AdInfo rewareded;

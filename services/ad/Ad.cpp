@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Json.h"
 #include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
@@ -16,6 +17,7 @@ struct State {
   std::shared_ptr<Ad::IProvider> provider;
   bool bannerShowed = false;
   Loader::SubscriptionId remoteStep = 0;
+  double lastInterstitialClosed = -1;  // unscaled game seconds; below 0: none yet
 };
 State& S() {
   static State s;
@@ -119,12 +121,25 @@ bool Ad::BannerShowed() {
   return S().bannerShowed;
 }
 
+bool Ad::InterstitialPaced() {
+  const AdPlaces& places = Config::AdPlaces();
+  if (places.interstitialFirstSession <= 0 && Profile::IsFirstSession()) return true;
+  const double last = S().lastInterstitialClosed;
+  return places.interstitialCooldown > 0 && last >= 0 &&
+         Engine::Time::UnscaledTime() - last < places.interstitialCooldown;
+}
+
 void Ad::ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked,
                       std::function<void()> failedHook) {
   auto answer = [callback](bool shown) {
     if (callback) callback(shown);
   };
   if (!VerifyAdPlace(adPlace)) {
+    answer(false);
+    return;
+  }
+  // Held back by the pacing: the place's pattern is not stepped, as for a level too low.
+  if (adPlace.type == Type::Interstitial && InterstitialPaced()) {
     answer(false);
     return;
   }
@@ -145,6 +160,7 @@ void Ad::ShowInternal(Place& adPlace, Callback callback, std::function<void()> a
     return;
   }
   auto closed = [place, answer](bool success) {
+    if (place.type == Type::Interstitial) S().lastInterstitialClosed = Engine::Time::UnscaledTime();
     Analytics::Ad::Succeed(place);
     answer(success);
     if (!success && place.type == Type::Rewarded && OnRewardedClosedEarly)
@@ -194,6 +210,10 @@ void Ad::ApplyRemoteConfig() {
     current.interstitialMinLevel =
         Analytics::RemoteConfig::Get("ad_interstitial_minlevel", current.interstitialMinLevel);
   }
+  current.interstitialFirstSession = Analytics::RemoteConfig::Get("ad_interstitial_first_session",
+                                                                  current.interstitialFirstSession);
+  current.interstitialCooldown =
+      Analytics::RemoteConfig::Get("ad_interstitial_cooldown", current.interstitialCooldown);
   Config::Save();
 }
 

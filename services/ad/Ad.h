@@ -80,6 +80,10 @@ class Ad {
   // Forgets the provider and the banner state (tests and shutdown).
   static void Uninstall();
 
+  // An interstitial would come too soon: in the first session or within the cool-down after
+  // the last one closed (the pacing members of AdPlaces).
+  static bool InterstitialPaced();
+
  private:
   // asked runs when the provider is asked, failedHook when it reports a failure.
   static void ShowInternal(Place& adPlace, Callback callback, std::function<void()> asked = {},

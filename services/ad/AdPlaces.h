@@ -17,6 +17,11 @@ struct AdPlaces {
   int32_t interstitialMinLevel = 0;
   int32_t rewardedMinLevel = 0;
   int32_t bannerMinLevel = 0;
+  // Pacing of interstitials, on top of the places' patterns: 0 keeps them out of a player's
+  // first session, and the cool-down is the seconds of play that must pass after one closed
+  // before the next may show (0: none). The shipped configuration sets 0 and 90.
+  int32_t interstitialFirstSession = 1;
+  int32_t interstitialCooldown = 0;
 
   Place banner{Type::Banner, "banner", 1};
   Place campaignStart{Type::Interstitial, "campaign_start", 4};
@@ -46,12 +51,13 @@ struct AdPlaces {
   Place shopItem{Type::Rewarded, "shop_item", 1};
   Place shopResource{Type::Rewarded, "shop_resource", 1};
 
-  ZEL_RECORD(AdPlaces, adplaces, interstitialMinLevel, rewardedMinLevel, bannerMinLevel, banner,
-             campaignStart, campaignEnd, campaignSkip, campaignLosing, campaignWinClaim,
-             campaignLoseClaim, challengeStart, challengeEnd, challengeLosing, challengeSkip,
-             challengeWinClaim, challengeLoseClaim, bonusStart, bonusEnd, bonusLosing,
-             bonusWinClaim, bonusLoseClaim, rewardClaim, rewardResource, rewardLoseIt,
-             chestResource, chestLoseIt, luckyAgain, luckyLoseIt, shopItem, shopResource)
+  ZEL_RECORD(AdPlaces, adplaces, interstitialMinLevel, rewardedMinLevel, bannerMinLevel,
+             interstitialFirstSession, interstitialCooldown, banner, campaignStart, campaignEnd,
+             campaignSkip, campaignLosing, campaignWinClaim, campaignLoseClaim, challengeStart,
+             challengeEnd, challengeLosing, challengeSkip, challengeWinClaim, challengeLoseClaim,
+             bonusStart, bonusEnd, bonusLosing, bonusWinClaim, bonusLoseClaim, rewardClaim,
+             rewardResource, rewardLoseIt, chestResource, chestLoseIt, luckyAgain, luckyLoseIt,
+             shopItem, shopResource)
 };
 
 }  // namespace Infrastructure

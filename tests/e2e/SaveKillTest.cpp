@@ -99,11 +99,11 @@ class SaveKill : public ::testing::Test {
 TEST_F(SaveKill, EveryReportedResultSurvivesAKillAtAnyMoment) {
   const int kills = EnvInt("ZEL_KILLS", 12);
   const unsigned seed = static_cast<unsigned>(EnvInt("ZEL_KILL_SEED", std::random_device{}()));
-  // Long enough for a few races at the headless pace of this build, short enough to land in
-  // boot, races and screens alike.
-  const int maxMs = EnvInt("ZEL_KILL_MAX_MS", 2500);
+  // Every fifth kill lands anywhere from the start (boot included); the others once the run has
+  // reported a race, anywhere in the races and screens after it, whatever the pace of the build.
+  const int maxMs = EnvInt("ZEL_KILL_MAX_MS", 1500);
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay(30, maxMs);
+  std::uniform_int_distribution<int> delay(0, maxMs);
   std::cout << "kills " << kills << ", seed " << seed << ", up to " << maxMs << " ms\n";
 
   Shown best;  // the furthest the game has reported so far
@@ -111,6 +111,12 @@ TEST_F(SaveKill, EveryReportedResultSurvivesAKillAtAnyMoment) {
   for (int k = 0; k < kills; ++k) {
     const std::string tag = "run" + std::to_string(k);
     const pid_t pid = Start(tag);
+    if (k % 5 != 4) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (ShownResults(ReadFile(dir_ / (tag + ".out"))).empty() &&
+             std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     kill(pid, SIGKILL);
     int status = 0;

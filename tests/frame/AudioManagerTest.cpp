@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
 #include "frame/AudioManager.h"
+#include "frame/AudioMix.h"
 #include "frame/ResourceEx.h"
 #include "tests/frame/FrameTestSupport.h"
 
@@ -153,4 +155,61 @@ TEST_F(AudioManagerTest, FadesStopWhileTimeIsFrozenAndEmptyFoldersPlayNothing) {
   AudioManager::PlayMusic(0);
   AudioManager::PlayRandom(0, 3);
   EXPECT_EQ(Current(), playing);
+}
+
+namespace {
+// A mix for the tests: small limits, named clips.
+std::shared_ptr<Lumora::AudioMix> Mix() {
+  auto mix = std::make_shared<Lumora::AudioMix>();
+  mix->maxVoices = 3;
+  mix->priorities = {{"Musics/Music_1", 5}, {"Musics/Music_2", 0}};
+  mix->ducking = {"Musics/Music_1"};
+  mix->duckLevel = 0.25f;
+  mix->duckAttack = 0.1f;
+  mix->duckRelease = 0.5f;
+  mix->rising = {"Musics/Music_3"};
+  return mix;
+}
+}  // namespace
+
+TEST_F(AudioManagerTest, EffectsKeepToTheVoiceLimitByPriorityAndJinglesDuckTheMusic) {
+  Lumora::AudioMix::instance = Mix();
+  AudioManager::OnInitialize();
+  auto clip = [](int i) {
+    return Engine::AssetStore::Load<Engine::AudioClip>("Musics/Music_" + std::to_string(i));
+  };
+  for (int i = 0; i < 5; ++i) AudioManager::PlaySound(clip(0));  // priority 1
+  EXPECT_EQ(AudioManager::soundSource->OneShotCount(), 3);
+  AudioManager::PlaySound(clip(2));  // priority 0: every voice matters more
+  EXPECT_EQ(AudioManager::soundSource->OneShotCount(), 3);
+  size_t before = Engine::AudioSystem::History().size();
+  AudioManager::PlaySound(clip(1));  // priority 5 takes the oldest of the least important
+  EXPECT_EQ(AudioManager::soundSource->OneShotCount(), 3);
+  EXPECT_EQ(Engine::AudioSystem::History().size(), before + 1);
+
+  // The jingle (clip 1, 0.1 s long) ducks the music and lets it back up after.
+  AudioManager::PlayMusic(0, 2, 0.01f, 1);
+  Seconds(0.05);
+  AudioManager::PlaySound(clip(1));
+  Engine::EngineLoop::Get().RunFrames(5);
+  EXPECT_FLOAT_EQ(AudioManager::MusicDuck(), 0.25f);
+  EXPECT_FLOAT_EQ(Current()->GainScale(), 0.25f);
+  EXPECT_FLOAT_EQ(Current()->Volume(), 1.0f);  // the volume the settings set is untouched
+  Seconds(0.7);
+  EXPECT_FLOAT_EQ(AudioManager::MusicDuck(), 1.0f);
+
+  // A streak climbs a semitone a step; a pause starts it over.
+  std::vector<float> pitches;
+  for (int i = 0; i < 3; ++i) {
+    Seconds(0.3);
+    AudioManager::PlaySound(clip(3));
+    pitches.push_back(Engine::AudioSystem::History().back().pitch);
+  }
+  Seconds(2);
+  AudioManager::PlaySound(clip(3));
+  pitches.push_back(Engine::AudioSystem::History().back().pitch);
+  EXPECT_FLOAT_EQ(pitches[0], 1.0f);
+  EXPECT_NEAR(pitches[2] / pitches[1], std::pow(2.0f, 1 / 12.0f), 1e-4f);
+  EXPECT_FLOAT_EQ(pitches[3], 1.0f);
+  Lumora::AudioMix::instance.reset();
 }

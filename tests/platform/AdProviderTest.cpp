@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/ads/AdProvider.h"
+#include "services/ad/AdPlaces.h"
 #include "tests/platform/PlatformFixture.h"
 
 using Morvel::AdProvider;
@@ -198,3 +199,67 @@ TEST_F(AdProviderTest, EventsFromManyThreadsDeliverExactlyOneCallback) {
 }
 
 }  // namespace
+
+namespace {
+// Every rewarded place of the services' record, and the game's own (all rewarded).
+std::vector<Infrastructure::Ad::Place> RewardedPlaces() {
+  using Infrastructure::Ad;
+  std::vector<Ad::Place> out;
+  Infrastructure::AdPlaces places;
+  struct Collect {
+    std::vector<Ad::Place>* out;
+    void operator()(const char*, Ad::Place& p) {
+      if (p.type == Ad::Type::Rewarded) out->push_back(p);
+    }
+    void operator()(const char*, int32_t&) {}
+  } collect{&out};
+  places.VisitRecord(collect);
+  for (const char* name :
+       {"land-gems", "land-item", "cinema", "shop-gems", "shop-theme", "inventory"})
+    out.emplace_back(Ad::Type::Rewarded, name, 1);
+  return out;
+}
+}  // namespace
+
+TEST_F(AdProviderTest, EveryRewardedPlacePaysAWatchedAdEvenWhenTheRewardComesAfterTheClose) {
+  using Infrastructure::Ad;
+  const auto places = RewardedPlaces();
+  ASSERT_EQ(places.size(), 25u);  // 19 of the services, 6 of the game
+  auto install = [&](const Sim::SimSettings& s) {
+    Ad::Uninstall();
+    Start(s);
+    Ad::Initialize(std::shared_ptr<Ad::IProvider>(provider, [](Ad::IProvider*) {}));
+    Ad::OnValidateAdPlace = [](const Ad::Place&) { return true; };
+  };
+  auto late = Instant();
+  late.rewarded.showSeconds = -1;  // the test plays the SDK's end of each show
+  for (Ad::Place place : places) {
+    SCOPED_TRACE(place.name);
+    install(late);
+    // Watched, but the network sends the reward most of a second after the close.
+    std::vector<bool> answers;
+    Ad::ShowRewarded(place, [&](bool paid) { answers.push_back(paid); });
+    RunSeconds(0.2);
+    Engine::Bridge::SendMessage("Morvel", "OnAdClosed", "Rewarded");
+    RunSeconds(0.8);
+    EXPECT_TRUE(answers.empty()) << "no answer before the reward had its chance";
+    Engine::Bridge::SendMessage("Morvel", "OnAdRewarded", "Rewarded");
+    RunSeconds(0.5);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+  }
+  auto early = Instant();
+  early.rewarded.outcome = "closed";
+  early.rewarded.closeEarlySeconds = 0.5;
+  install(early);
+  for (Ad::Place place : places) {
+    SCOPED_TRACE(place.name);
+    // Closed early: no reward, and the answer says so once, after the wait for a late reward.
+    std::vector<bool> answers;
+    RunSeconds(1.1);  // the slot is loaded again
+    Ad::ShowRewarded(place, [&](bool paid) { answers.push_back(paid); });
+    RunSeconds(3);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+  }
+  Ad::OnValidateAdPlace = nullptr;
+  Ad::Uninstall();
+}

@@ -14,6 +14,8 @@ class AdTest : public ServicesFixture {
     Ad::Initialize(provider);
     auto& places = Config::AdPlaces();
     places.interstitialMinLevel = places.rewardedMinLevel = places.bannerMinLevel = 0;
+    places.interstitialFirstSession = 1;  // pacing has its own tests
+    places.interstitialCooldown = 0;
     analytics->calls.clear();
   }
   // Shows and collects the answers, in order (-1 while unanswered).
@@ -256,4 +258,49 @@ TEST_F(AdTest, RemoteStepRunsWhenTheStartSequenceCompletes) {
       [] { return Loader::CurrentState() == Loader::State::Completed; }, 60 * 10);
   EXPECT_TRUE(Logged("[Ad] Check advertisement remote config"));
   EXPECT_EQ(Config::AdPlaces().rewardedMinLevel, 4);
+}
+
+TEST_F(AdTest, InterstitialsWaitForTheSecondSessionAndACoolDownOfPlay) {
+  // The shipped configuration paces them: none in the first session, 90 s of play between.
+  NewProcess();
+  Analytics::Initialize(analytics);
+  Ad::Initialize(provider);
+  EXPECT_EQ(Config::AdPlaces().interstitialFirstSession, 0);
+  EXPECT_EQ(Config::AdPlaces().interstitialCooldown, 90);
+  Config::AdPlaces().interstitialMinLevel = 0;
+  Ad::Place interstitial(Ad::Type::Interstitial, "campaign_end", 2);
+  interstitial.active = {1, 0};
+  Ad::Place rewarded(Ad::Type::Rewarded, "campaign_win_claim", 1);
+  auto frames = [](double seconds) {
+    Engine::EngineLoop::Get().RunFrames(static_cast<int>(seconds * 60));
+  };
+
+  Profile::SetSessions(1);
+  EXPECT_EQ(ShowTimes(interstitial, 2), (std::vector<int>{0, 0}));
+  EXPECT_EQ(interstitial.Index, 0);  // held back before the pattern is stepped
+  EXPECT_EQ(ShowTimes(rewarded, 1), (std::vector<int>{1}));  // rewarded ads are not paced
+  EXPECT_EQ(analytics->Count("adRequest"), 1);
+
+  Profile::SetSessions(2);
+  EXPECT_EQ(ShowTimes(interstitial, 1), (std::vector<int>{1}));
+  frames(89);
+  EXPECT_EQ(ShowTimes(interstitial, 1), (std::vector<int>{0}));
+  EXPECT_EQ(interstitial.Index, 1);
+  frames(1.5);
+  // The cool-down is over; the place's own pattern still has its say.
+  EXPECT_EQ(ShowTimes(interstitial, 2), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ShowTimes(interstitial, 1), (std::vector<int>{0}));
+
+  // Both keys are tuned remotely, with the current values as defaults.
+  analytics->remote["ad_interstitial_cooldown"] = "30";
+  Ad::ApplyRemoteConfig();
+  EXPECT_EQ(Config::AdPlaces().interstitialCooldown, 30);
+  EXPECT_EQ(Config::AdPlaces().interstitialFirstSession, 0);
+  analytics->remote["ad_interstitial_first_session"] = "1";
+  Ad::ApplyRemoteConfig();
+  EXPECT_EQ(Config::AdPlaces().interstitialFirstSession, 1);
+  Profile::SetSessions(1);
+  frames(31);
+  interstitial.active = {1};
+  EXPECT_EQ(ShowTimes(interstitial, 1), (std::vector<int>{1}));
 }

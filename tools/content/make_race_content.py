@@ -11,9 +11,7 @@ import json
 import math
 import os
 import random
-import struct
 import sys
-import wave
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -209,27 +207,55 @@ def start_section():
         t = (z - 4) / 10.0
         return -2.0 * (1 - math.cos(math.pi * t)) / 2
     profile = sample(fn, -6, 14, 0.5)
-    arch = [primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 2.0, 3.0),
-                      scale=[0.3, 4.0, 0.3]),
-            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 2.0, 3.0),
-                      scale=[0.3, 4.0, 0.3]),
-            primitive('Banner', 'Box', 'Game/Materials/Race/Accent', (0, 4.1, 3.0),
+    # The arch stands high: the race camera rides about 4.5 m above the runner and must pass
+    # well under the banner, never through it.
+    arch = [primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-4.2, 3.75, 3.0),
+                      scale=[0.3, 7.5, 0.3]),
+            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 3.75, 3.0),
+                      scale=[0.3, 7.5, 0.3]),
+            primitive('Banner', 'Box', 'Game/Materials/Race/Accent', (0, 7.6, 3.0),
                       scale=[8.7, 0.5, 0.3])]
     write('Game/Roads/Static/Start.prefab.json', section('Start', 'Start', profile, arch))
 
 
-def end_section(jackpot):
+# The end field: past the finish line a kicker throws runners down a long landing hill. How
+# far a runner flies depends on how fast and how high it arrives, and the zones along the hill
+# pay more the further out they lie. Zone edges (distance from the lip, score) were tuned on many
+# seeded races so that the landings spread over every zone and the far jackpot stays rare.
+RUN_IN = 110.0       # end of the run-in under the roof
+LIP = 114.2          # z of the kicker's lip
+ROOF_TOP = 100.0     # the roof's height over the track past the line
+ROOF_LOW = 4.0       # and over the lip, where the ceiling over the field starts
+HILL_SLOPE = 0.1     # the landing field falls this much per metre
+HILL_DROP = 10.0     # the field starts this far below the lip
+ZONES = [(0, 16, 10), (16, 21, 20), (21, 32, 30), (32, 44, 40), (44, 56, 60), (56, 72, 100)]
+ZONE_DEPTH = 3.0     # thickness of a zone's trigger over the ground
+RUN_OUT = 0.0        # the last zone reaches the back wall
+
+
+def end_section(jackpot, zones=None):
+    zones = list(zones or ZONES)
+    field = zones[-1][1]
+    hill_end = LIP + field
+
     def fn(z):
         if z <= 4:
             return -0.15 * z
-        if z <= 10:
-            return -0.6
-        if z <= 14:
-            return -0.6 + 0.3 * (z - 10)
-        if z <= 14.2:
-            return 0.6 - 20.0 * (z - 14)
-        return -3.4 - 0.05 * (z - 14.2)
-    profile = sample(fn, 0, 60, 0.5)
+        if z <= RUN_IN:
+            return -0.6 - 0.15 * (z - 4)
+        y = -0.6 - 0.15 * (RUN_IN - 4)
+        if z <= LIP - 0.2:  # on to the lip: a rise there would make runners walk
+            return y - 0.15 * (z - RUN_IN)
+        y -= 0.15 * (LIP - 0.2 - RUN_IN)
+        if z <= LIP:
+            return y - (HILL_DROP / 0.2) * (z - LIP + 0.2)
+        y -= HILL_DROP
+        if z <= hill_end:
+            return y - HILL_SLOPE * (z - LIP)
+        return y - HILL_SLOPE * field - 0.02 * (z - hill_end)
+    length = hill_end + RUN_OUT
+    profile = (sample(fn, 0, RUN_IN, 1.0) + sample(fn, RUN_IN, LIP - 0.2, 0.5)[1:]
+               + [(LIP, fn(LIP))] + sample(fn, LIP, length, 1.0)[1:])
     children = []
     # The line's trigger rises far above the track and is thicker than the longest step of a
     # fast runner: runners reach it airborne, tens of metres up, and every one of them crosses.
@@ -252,24 +278,52 @@ def end_section(jackpot):
                            primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (4.2, 0, 0),
                                      scale=[0.3, 4.0, 0.3])]}
     children.append(finish)
-    # A thick block behind the last zone keeps every runner inside it (a thin wall would let a
-    # very fast runner through in one step).
+    # An unseen roof slants from high above the line down to the kicker and goes on as a
+    # ceiling over the whole field: runners that arrive high are brought down to the track, and
+    # none can glide under a canopy over every zone.
+    lip_y = fn(LIP - 0.2)
+
+    def slab(name, za, ya, zb, yb):
+        run = math.hypot(zb - za, yb - ya)
+        tilt = math.degrees(math.atan2(ya - yb, zb - za))
+        nz, ny = (ya - yb) / run, (zb - za) / run  # the slab's upward normal, (z, y)
+        return {'name': name, 'layer': 'Default',
+                'position': [0, r4((ya + yb) / 2 + ny * 1.0), r4((za + zb) / 2 + nz * 1.0)],
+                'rotation': [r4(tilt), 0, 0],
+                'components': [{'type': 'BoxCollider', 'fields': {
+                    'size': [WIDTH + 0.6, 2.0, r4(run + 0.5)], 'friction': 0.05}}]}
+    children.append(slab('Roof', 5.0, fn(5.0) + ROOF_TOP, LIP, lip_y + ROOF_LOW))
+    children.append(slab('Ceiling', LIP, lip_y + ROOF_LOW, length,
+                         lip_y + ROOF_LOW - HILL_SLOPE * (length - LIP)))
+    children.append(primitive('Arch', 'Box', 'Game/Materials/Race/Accent',
+                              (0, r4(lip_y + ROOF_LOW + 0.3), LIP), scale=[WIDTH + 0.6, 0.6, 0.6]))
+    # A thick block behind the run-out stops every runner (a thin wall would let a very fast one
+    # through in one step).
     children.append({'name': 'BackWall', 'layer': 'Floor',
-                     'position': [0, r4(fn(60) + 30.0), 63.0],
+                     'position': [0, r4(fn(length) + 30.0), r4(length + 3.0)],
                      'components': [{'type': 'BoxCollider', 'fields': {
                          'size': [WIDTH + 2, 80.0, 6.0], 'friction': 0.3}}],
                      'children': [primitive('Visual', 'Box', 'Game/Materials/Race/Wall',
                                             (0, -36.0, -2.9), scale=[WIDTH + 2, 8.0, 0.2])]})
-    zones = [(14.2, 22, 10), (22, 30, 20), (30, 38, 30), (38, 46, 40), (46, 53, 60), (53, 60, 100)]
     if jackpot:
-        zones[-1] = (53, 60, 500)
-    for i, (z0, z1, score) in enumerate(zones):
+        zones[-1] = (zones[-1][0], zones[-1][1], 500)
+    pitch = math.degrees(math.atan(HILL_SLOPE))
+    for i, (d0, d1, score) in enumerate(zones):
+        z0, z1 = LIP + d0, LIP + d1
         zc = (z0 + z1) / 2
         yc = fn(zc)
         big = jackpot and i == len(zones) - 1
-        zone = {'name': 'Zone_%d' % score, 'position': [0, r4(yc + 0.75), r4(zc)],
+        # Laid along the field: the trigger is a slab ZONE_DEPTH thick over the slope, so a
+        # runner drifting down under its canopy counts where it comes down to it.
+        span = (z1 - z0) * math.sqrt(1 + HILL_SLOPE ** 2)
+        up = (0, math.cos(math.atan(HILL_SLOPE)), math.sin(math.atan(HILL_SLOPE)))
+        zone = {'name': 'Zone_%d' % score,
+                'position': [0, r4(yc + (ZONE_DEPTH / 2 - 0.5) * up[1]),
+                             r4(zc + (ZONE_DEPTH / 2 - 0.5) * up[2])],
+                'rotation': [r4(pitch), 0, 0],
                 'components': [{'type': 'BoxCollider', 'fields': {'isTrigger': True,
-                                                                   'size': [WIDTH, 2.5, z1 - z0],
+                                                                   'size': [WIDTH, ZONE_DEPTH,
+                                                                            r4(span)],
                                                                    'center': [0, 0, 0]}},
                                {'type': 'LevelEndScore', 'fields': {'score': score,
                                                                      'jackPot': big,
@@ -277,14 +331,16 @@ def end_section(jackpot):
                 'children': [
                     primitive('Mark', 'Box',
                               'Game/Materials/Race/Accent' if big or i % 2 else
-                              'Game/Materials/Race/Zone', (0, -0.72, 0),
-                              scale=[WIDTH - 0.1, 0.04, z1 - z0 - 0.2]),
-                    {'name': 'Score', 'position': [0, 1.2, 0],
+                              'Game/Materials/Race/Zone', (0, 0.53 - ZONE_DEPTH / 2, 0),
+                              scale=[WIDTH - 0.1, 0.04, r4(span - 0.2)]),
+                    {'name': 'Score', 'position': [0, 2.45 - ZONE_DEPTH / 2, 0],
+                     'rotation': [r4(-pitch), 0, 0],
                      'components': [{'type': 'TextMesh', 'fields': {
                          'text': ('JACKPOT ' if big else '') + str(score), 'characterSize': 0.35,
                          'fontSize': 48, 'anchor': 4, 'alignment': 1,
                          'color': [1, 1, 1, 1]}}]},
-                    {'name': 'Sparkle', 'position': [0, 0, 0], 'rotation': [-90, 0, 0],
+                    {'name': 'Sparkle', 'position': [0, 1.25 - ZONE_DEPTH / 2, 0],
+                     'rotation': [-90, 0, 0],
                      'components': [{'type': 'ParticleSystem', 'fields': {
                          'playOnAwake': False, 'looping': False, 'duration': 0.5,
                          'rateOverTime': 0, 'burstCount': 40, 'startSpeed': 4,
@@ -600,124 +656,24 @@ def names_and_levels():
     # Hand-made first levels: short and kind while the player learns.
     write('Game/Levels/Level_0.json', {'roads': [0, 2]})
     write('Game/Levels/Level_1.json', {'roads': [0, 8, 2]})
-    write('Game/Levels/Level_2.json', {'roads': [1, 3, 8]})
+    write('Game/Levels/Level_2.json', {'roads': [1, 60, 8]})  # a booster to meet
 
 
 # ---------------------------------------------------------------- sounds
 
-RATE = 22050
-
-
-def write_wav(rel, samples):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, 'wb') as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b''.join(struct.pack('<h', max(-32767, min(32767, int(s * 32767))))
-                               for s in samples))
-
-
-def tone(freqs, dur, vol=0.5, decay=6.0, shape='sine', attack=0.005, noise=0.0, seed=0):
-    """Notes one after another (a list of (frequency, share of the duration)) or a sweep."""
-    rnd = random.Random(seed)
-    n = int(dur * RATE)
-    out = []
-    phase = 0.0
-    for i in range(n):
-        t = i / RATE
-        u = i / n
-        if callable(freqs):
-            f = freqs(u)
-        else:
-            acc = 0
-            f = freqs[-1][0]
-            for freq, share in freqs:
-                acc += share
-                if u <= acc:
-                    f = freq
-                    break
-        phase += 2 * math.pi * f / RATE
-        if shape == 'square':
-            s = 1.0 if math.sin(phase) >= 0 else -1.0
-            s *= 0.5
-        elif shape == 'tri':
-            s = 2 / math.pi * math.asin(math.sin(phase))
-        else:
-            s = math.sin(phase)
-        if noise:
-            s = s * (1 - noise) + noise * (rnd.random() * 2 - 1)
-        env = min(1.0, t / attack) * math.exp(-decay * t)
-        # a short fade at the end so nothing clicks
-        env *= min(1.0, (n - i) / (0.004 * RATE))
-        out.append(vol * env * s)
-    return out
-
-
-def loop(fn, dur):
-    n = int(dur * RATE)
-    return [fn(i / RATE) for i in range(n)]
-
-
-SOUNDS = {
-    'buttonClick': lambda: tone([(1200, 1)], 0.06, 0.4, 40),
-    'start': lambda: tone([(523, 0.3), (659, 0.3), (784, 0.4)], 0.5, 0.45, 3),
-    'win': lambda: tone([(523, 0.2), (659, 0.2), (784, 0.2), (1047, 0.4)], 0.9, 0.45, 2),
-    'lose': lambda: tone([(392, 0.4), (330, 0.3), (262, 0.3)], 0.8, 0.4, 2),
-    'combo': lambda: tone(lambda u: 400 + 900 * u, 0.4, 0.45, 3, 'square'),
-    'booster': lambda: tone(lambda u: 200 + 600 * u, 0.35, 0.45, 4, 'square', noise=0.2),
-    'spring': lambda: tone(lambda u: 300 + 500 * math.sin(u * 12), 0.4, 0.45, 5, 'tri'),
-    'parachuteOpen': lambda: tone(lambda u: 180 + 120 * u, 0.3, 0.4, 6, noise=0.7, seed=3),
-    'parachuteClose': lambda: tone(lambda u: 300 - 150 * u, 0.25, 0.4, 8, noise=0.6, seed=4),
-    'jump': lambda: tone(lambda u: 350 + 450 * u, 0.2, 0.45, 8, 'tri'),
-    'endLine': lambda: tone([(784, 0.5), (1047, 0.5)], 0.45, 0.45, 4),
-    'levelEndGem': lambda: tone([(1047, 0.3), (1319, 0.3), (1568, 0.4)], 0.5, 0.4, 4),
-    'waterPipeEnter': lambda: tone(lambda u: 600 - 400 * u, 0.5, 0.4, 3, noise=0.4, seed=5),
-    'videoRewarded': lambda: tone([(659, 0.25), (784, 0.25), (988, 0.5)], 0.6, 0.4, 3),
-    'shopBuy': lambda: tone([(880, 0.4), (1175, 0.6)], 0.4, 0.4, 5),
-    'landItemUnlock': lambda: tone([(440, 0.3), (554, 0.3), (659, 0.4)], 0.5, 0.4, 4),
-    'landItemUpgrade': lambda: tone([(554, 0.3), (698, 0.3), (880, 0.4)], 0.5, 0.4, 4),
-    'newLandUnlock': lambda: tone([(392, 0.2), (523, 0.2), (659, 0.2), (784, 0.4)], 0.9, 0.4, 2),
-    'themeSwitch': lambda: tone(lambda u: 500 + 300 * math.sin(u * 20), 0.4, 0.35, 4, 'tri'),
-    'gem': lambda: tone([(1319, 0.4), (1760, 0.6)], 0.15, 0.35, 14),
-    'runStart': lambda: tone(lambda u: 220 + 220 * u, 0.35, 0.4, 3, 'square'),
-    'unlockChest': lambda: tone([(330, 0.2), (440, 0.2), (660, 0.6)], 0.7, 0.4, 3, noise=0.1),
-    'key': lambda: tone([(1568, 0.3), (2093, 0.7)], 0.4, 0.35, 5, 'tri'),
-    'invetoryRewardPupup': lambda: tone([(523, 0.5), (784, 0.5)], 0.5, 0.4, 3),
-    'inventoryProgress': lambda: tone(lambda u: 600 + 400 * u, 0.2, 0.35, 6),
-    'inventoryMiss': lambda: tone(lambda u: 400 - 200 * u, 0.35, 0.35, 4),
-    'inventoryGet': lambda: tone([(784, 0.3), (988, 0.3), (1175, 0.4)], 0.5, 0.4, 3),
-    'shopRandomChose': lambda: tone([(988, 1)], 0.05, 0.35, 30, 'square'),
-    'winCounter': lambda: tone([(1760, 1)], 0.04, 0.3, 40),
-    'openPopups': lambda: tone(lambda u: 500 + 500 * u, 0.12, 0.35, 10),
-}
+# The clips themselves are synthesised by zel-music-synth --effects (tools/music-synth) as .ogg;
+# this only names them in the sound table.
+SOUND_SLOTS = ['buttonClick', 'start', 'win', 'lose', 'combo', 'booster', 'spring', 'parachuteOpen',
+               'parachuteClose', 'jump', 'endLine', 'levelEndGem', 'waterPipeEnter', 'videoRewarded',
+               'shopBuy', 'landItemUnlock', 'landItemUpgrade', 'newLandUnlock', 'themeSwitch', 'gem',
+               'runStart', 'unlockChest', 'key', 'invetoryRewardPupup', 'inventoryProgress',
+               'inventoryMiss', 'inventoryGet', 'shopRandomChose', 'winCounter', 'openPopups',
+               'walk', 'parachuteIdle']
 
 
 def sounds():
-    table = {}
-    for slot, make in SOUNDS.items():
-        name = slot[0].upper() + slot[1:]
-        write_wav('Sounds/Race/%s.wav' % name, make())
-        table[slot] = 'Sounds/Race/' + name
-    # loops: footsteps and the wind under a canopy
-    write_wav('Sounds/Race/Walk.wav', loop(
-        lambda t: 0.35 * math.exp(-30 * (t % 0.25)) * math.sin(2 * math.pi * 140 * t), 0.5))
-    table['walk'] = 'Sounds/Race/Walk'
-    rnd = random.Random(9)
-    prev = [0.0]
-
-    def wind(t):
-        prev[0] = 0.97 * prev[0] + 0.03 * (rnd.random() * 2 - 1)
-        return 2.5 * prev[0] * (0.8 + 0.2 * math.sin(2 * math.pi * t))
-    write_wav('Sounds/Race/ParachuteIdle.wav', loop(wind, 1.0))
-    table['parachuteIdle'] = 'Sounds/Race/ParachuteIdle'
-    contacts = []
-    for k, f in enumerate((180, 240, 310)):
-        write_wav('Sounds/Race/Contact%s.wav' % 'ABC'[k],
-                  tone([(f, 1)], 0.15, 0.45, 20, noise=0.5, seed=k))
-        contacts.append('Sounds/Race/Contact%s' % 'ABC'[k])
-    table['contacts'] = contacts
+    table = {slot: 'Sounds/Race/' + slot[0].upper() + slot[1:] for slot in SOUND_SLOTS}
+    table['contacts'] = ['Sounds/Race/Contact%s' % k for k in 'ABC']
     return table
 
 
@@ -991,8 +947,10 @@ def layouts():
 def main():
     roads()
     start_section()
-    end_section(False)
-    end_section(True)
+    bins = os.environ.get('ZEL_END_BINS')  # tuning aid: many narrow zones scored by distance
+    zones = [(d, d + 4, d + 4) for d in range(0, int(bins), 4)] if bins else None
+    end_section(False, zones)
+    end_section(True, zones)
     pickups()
     materials()
     hero_shared()

@@ -56,8 +56,11 @@ def node(name, components, children=()):
 def button(name, label, size, pos, colour, font, icon=None):
     children = [node('Label', [rect((0, 0), (1, 1)), text(label, font)])]
     if icon:
-        children.insert(0, node('AdIcon', [rect((0, 0.5), (0, 0.5), (90, 70), (30, 0), (0, 0.5)),
-                                           image(icon, False)]))
+        children.insert(0, node('AdIcon', [rect((0, 0.5), (0, 0.5), (100, 100), (30, 0), (0, 0.5)),
+                                           {'type': 'Image', 'fields': {
+                                               'color': WHITE, 'raycastTarget': False,
+                                               'sprite': 'Sprites/Icons/' + icon,
+                                               'preserveAspect': True}}]))
     return node(name, [centred(size, pos), image(colour), {'type': 'Button'},
                        {'type': 'UiButtonSound'}], children)
 
@@ -74,7 +77,7 @@ def popup():
             node('HeroStage', [centred((600, 600), (0, 0)),
                                {'type': 'RawImage', 'fields': {'raycastTarget': False}}]),
         ]),
-        button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon=WHITE),
+        button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video'),
         button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
     ])
     return {

@@ -178,7 +178,8 @@ def plots(records):
 
     def done(fig, ax, name, caption, legend=True):
         if legend and ax.get_legend_handles_labels()[0]:
-            ax.legend(fontsize=8, loc='upper left', ncol=4)
+            # Beside the plot, so that it hides no bar.
+            ax.legend(fontsize=8, loc='upper left', bbox_to_anchor=(1.01, 1.0))
         out.append((name, caption, figure_png(fig)))
         plt.close(fig)
 
@@ -206,6 +207,14 @@ def plots(records):
         ax.bar(xs, ys, bottom=bottom, color=colour, width=0.9,
                label=f'rank {rank}' if rank else 'unfinished')
         bottom = [b + y for b, y in zip(bottom, ys)]
+    # The difficulty curve: the win rate over bands of ten levels.
+    bx, by = [], []
+    for (lo, hi), lvs in level_bands(levels).items():
+        rs = [r for lv in lvs for r in levels[lv]]
+        rate = share(sum(1 for r in rs if r['rank'] == 1 and r['endedBy'] == 'finish'), len(rs))
+        bx += [min(lvs) - 0.5, max(lvs) + 0.5]
+        by += [rate, rate]
+    ax.plot(bx, by, color='black', lw=2, label='win rate, 10 levels')
     ax.set_ylim(0, 1)
     done(fig, ax, 'ranks', 'Rank 1 (green) is the win rate: the difficulty curve.')
 
@@ -270,6 +279,7 @@ def plots(records):
         bottom = [b + y for b, y in zip(bottom, ys)]
     missed = [sum(1 for r in levels[lv] for x in r['runners'] if x['missedLine']) for lv in xs]
     ax.plot(xs, missed, color='black', marker='.', lw=1, label='runners past the end, line missed')
+    ax.set_ylim(0, max([1] + bottom + missed) * 1.1)
     done(fig, ax, 'unfinished', 'Cap: the game-time cap; stall: no headway; lost: off the track.')
     return out
 
@@ -300,7 +310,9 @@ def rows(s):
               f'about {pct(TOP_ZONE_TARGET)} or less', s['topJackpotRate'] <= TOP_ZONE_TARGET + 0.02))
     for piece in PIECES:
         c = s['pieceCoverage'][piece]
-        r.append((f'Levels from {COVERAGE_FROM_LEVEL} where the player met a {PIECE_LABELS[piece]}',
+        label = PIECE_LABELS[piece]
+        article = 'an' if label[0] in 'aeiou' else 'a'
+        r.append((f'Levels from {COVERAGE_FROM_LEVEL} where the player met {article} {label}',
                   pct(c), f'at least {pct(COVERAGE_TARGET)}', c >= COVERAGE_TARGET))
     bare = s['levelsWithoutPieces']
     r.append(('Levels from 2 with no track piece laid', str(len(bare)) + (
@@ -316,7 +328,7 @@ def rows(s):
     mx = '-' if ls['max'] is None else f"{ls['max']:.1f} s"
     r.append(('Last runner\'s stop after the player\'s finish',
               f"median {med}, max {mx}; within 15 s in {pct(ls['within15'])}; "
-              f"{ls['notStopped']} races with a runner that never stopped",
+              f"{ls['notStopped']} races with a runner not stopped when the watch ended",
               'within about 15 s', ls['within15'] >= 0.95))
     bands = ', '.join(f'{k}: {pct(v)}' for k, v in s['winRateByBand'].items())
     vals = list(s['winRateByBand'].values())

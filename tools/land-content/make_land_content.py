@@ -701,7 +701,8 @@ def state_map():
     return node('State_Map', [rect((0, 0), (1, 1)), image([0.15, 0.3, 0.5, 1]), {
         'type': 'State_Map', 'fields': {'scrollRect': ref('Scroll', 'ScrollRect'),
                                         'back': ref('TopBar/Back', 'Button')}}], [
-        node('Scroll', [rect((0, 0), (1, 1), (0, -190), (0, -95)), {
+        # Between the top bar and the banner's strip at the bottom (160 units).
+        node('Scroll', [rect((0, 0), (1, 1), (0, -350), (0, -15)), {
             'type': 'ScrollRect', 'fields': {
                 'content': ref('Scroll/Viewport/Content', 'RectTransform'),
                 'viewport': ref('Scroll/Viewport', 'RectTransform'),

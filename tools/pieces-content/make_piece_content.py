@@ -14,6 +14,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content'))
+import make_race_content as race  # noqa: E402  (floor meshes, walls and guards of a section)
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 ROOT = os.path.abspath(ROOT)
@@ -173,7 +176,9 @@ def water_pipe(name, path_points, duration):
                                 rotation=(90, 0, 0), size=(0.95, 0.5, 0)))
     write(PIECES + name + '.prefab.json', {
         'name': 'WaterPipe',
-        'components': [trigger((8, 2.4, 1.5), (0, 0, 0)),
+        # The mouth's trigger stands tall and deep: runners reach a pipe in the air, often well
+        # above the track, and fast ones cover more than a metre in one physics step.
+        'components': [trigger((8, 14, 3), (0, 5.8, 0)),
                        {'type': 'Animation', 'fields': {'clips': [ride]}},
                        {'type': 'WaterPipe', 'fields': {'animation': '.',
                                                          'dummyParent': 'Holder'}}],
@@ -272,6 +277,131 @@ def roads():
     ] + [gem((LANES[2], steep(z) + 0.8, z)) for z in (4, 8, 12, 16, 22)])
 
 
+# ---------------------------------------------------------------- sections built around pieces
+
+def piece_section(rid, difficulty, least, title, length, fn, children):
+    """A section with its own floor profile fn(z) over [0, length], through the race generator
+    (floor and wall meshes, side guards), and the pieces and gems given."""
+    profile = race.sample(fn, 0, length, 1.0)
+    data = race.section('Road_%d' % rid, title, profile, children)
+    write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, difficulty, least), data)
+
+
+def on(fn, z, slope_at=None):
+    """Position and pitch that lay a piece flat on the floor fn at z."""
+    d = (fn(z + 0.5) - fn(z - 0.5))
+    return (0, fn(z), z), (math.degrees(math.atan(-d)), 0, 0)
+
+
+def piece(prefab, name, fn, z, x=0.0, yaw=0.0, lift=0.0):
+    (px, py, pz), (pitch, _, _) = on(fn, z)
+    return nested(PIECES + prefab, name, (x, py + lift, pz), (pitch, yaw, 0))
+
+
+def gem_line(fn, zs, lanes, lift=0.8):
+    return [gem((lanes[i % len(lanes)], fn(z) + lift, z)) for i, z in enumerate(zs)]
+
+
+def more_roads():
+    bump = race.bump
+    pipe = PIECES + 'WaterPipe_Straight'
+
+    # 60: an easy run with a booster: the first piece a player meets.
+    f60 = lambda z: -0.18 * z
+    piece_section(60, 1, 0, 'BoostRun', 32, f60, [
+        piece('Booster', 'Booster', f60, 10)] + gem_line(f60, range(13, 30, 3), LANES[1:3], 1.5))
+
+    # 61: springs in the outer lanes, then a soft rise to land on.
+    f61 = lambda z: -0.2 * z + bump(z, 16, 14, 1.5)
+    piece_section(61, 1, 1, 'SpringHop', 34, f61, [
+        piece('Spring', 'Spring_L', f61, 6, LANES[0]), piece('Spring', 'Spring_R', f61, 8, LANES[3]),
+        piece('Spring', 'Spring_M', f61, 10, LANES[1])]
+        + [gem((LANES[0], f61(z) + h, z)) for z, h in ((9, 3.5), (12, 4.0), (15, 3.0))]
+        + gem_line(f61, range(20, 32, 3), LANES))
+
+    # 62: a ledge with a water pipe that carries runners over the drop.
+    def f62(z):
+        if z <= 10:
+            return -0.15 * z
+        if z <= 11:
+            return -1.5 - 6.0 * (z - 10)
+        return -7.5 - 0.18 * (z - 11)
+    piece_section(62, 2, 2, 'PipeDrop', 40, f62, [
+        nested(pipe, 'WaterPipe', (0, f62(4) + 1.2, 4))] + gem_line(f62, range(24, 38, 3), LANES))
+
+    # 63: a valley; the heavy zone sits in its bottom, where runners are fastest.
+    f63 = lambda z: -0.12 * z - 3.0 * math.sin(math.pi * z / 36)
+    piece_section(63, 1, 1, 'HeavyDip', 36, f63, [
+        piece('MassModifier', 'MassModifier', f63, 16)] + gem_line(f63, range(5, 34, 3), LANES[1:3]))
+
+    # 64: rails from both walls narrow the track to the middle lanes.
+    f64 = lambda z: -0.2 * z
+    piece_section(64, 2, 2, 'Narrows', 34, f64, [
+        piece('Obstacle', 'Rail_L1', f64, 8, 2.9, -30), piece('Obstacle', 'Rail_R1', f64, 8, -2.9, 30),
+        piece('Obstacle', 'Rail_L2', f64, 18, 2.9, -30), piece('Obstacle', 'Rail_R2', f64, 18, -2.9, 30)]
+        + gem_line(f64, range(6, 32, 2), [LANES[1], LANES[2]]))
+
+    # 65: crates across the lanes on a gentle slope, a rail after them.
+    f65 = lambda z: -0.16 * z - 0.25 * (1 - math.cos(2 * math.pi * z / 10))
+    piece_section(65, 1, 1, 'CrateRun', 34, f65, [
+        piece('Effector_Crate', 'Crate_A', f65, 8, LANES[0]), piece('Effector_Crate', 'Crate_B', f65, 12, LANES[2]),
+        piece('Effector_Crate', 'Crate_C', f65, 16, LANES[3]),
+        piece('Obstacle', 'Rail', f65, 24, -2.8, 40)] + gem_line(f65, range(4, 32, 4), LANES))
+
+    # 66: a booster into a kicker over a gap in the gems, landing far below.
+    def f66(z):
+        if z <= 14:
+            return -0.12 * z
+        if z <= 18:
+            return -1.68 + 0.35 * (z - 14)
+        if z <= 18.3:
+            return -0.28 - 25.0 * (z - 18)
+        return -7.78 - 0.22 * (z - 18.3)
+    piece_section(66, 2, 3, 'Kicker', 44, f66, [
+        piece('Booster', 'Booster', f66, 8)]
+        + [gem((LANES[1], f66(18) + h, z)) for z, h in ((20, 2.5), (23, 2.0), (26, 1.0))]
+        + gem_line(f66, range(30, 42, 3), LANES))
+
+    # 67: bumps under a fog where presses do nothing; a spring waits after it.
+    f67 = lambda z: -0.17 * z - 0.35 * (1 - math.cos(2 * math.pi * z / 9))
+    piece_section(67, 2, 2, 'Fog', 38, f67, [
+        piece('IgnoreInput', 'IgnoreInput', f67, 12),
+        piece('Spring', 'Spring', f67, 24, LANES[2])] + gem_line(f67, range(4, 36, 3), LANES))
+
+    # 68: hill, dip, hill; a pipe at the top of the first hill and a heavy zone in the dip.
+    f68 = lambda z: -0.2 * z + bump(z, 2, 14, 2.2) + bump(z, 28, 14, 2.2)
+    piece_section(68, 3, 4, 'Switchback', 46, f68, [
+        nested(pipe, 'WaterPipe', (0, f68(9) + 1.2, 9)),
+        piece('MassModifier', 'MassModifier', f68, 34)] + gem_line(f68, range(30, 44, 3), LANES))
+
+    # 69: a steep gauntlet: crates, a rail and a fog near the bottom.
+    f69 = lambda z: -0.32 * z
+    piece_section(69, 3, 5, 'Gauntlet', 36, f69, [
+        piece('Effector_Crate', 'Crate_A', f69, 6, LANES[1]),
+        piece('Obstacle', 'Rail_L', f69, 12, 2.8, -40),
+        piece('Obstacle', 'Rail_R', f69, 16, -2.8, 40),
+        piece('Effector_Crate', 'Crate_B', f69, 20, LANES[3]),
+        piece('IgnoreInput', 'IgnoreInput', f69, 28)] + gem_line(f69, range(4, 34, 3), LANES))
+
+    # 70: two big ledges; springs on the shelf between them throw runners across.
+    def f70(z):
+        y = -0.12 * z
+        for ledge, h in ((8, 4.0), (24, 5.0)):
+            if z > ledge:
+                y -= h * min(1.0, (z - ledge) / 0.8)
+        return y
+    piece_section(70, 3, 6, 'BigLedges', 42, f70, [
+        piece('Spring', 'Spring_A', f70, 14, LANES[0]), piece('Spring', 'Spring_B', f70, 16, LANES[2]),
+        piece('Spring', 'Spring_C', f70, 18, LANES[3])] + gem_line(f70, range(28, 40, 3), LANES))
+
+    # 71: a climb that boosters carry runners up, with a heavy patch on the crest.
+    f71 = lambda z: -0.05 * z + bump(z, 6, 26, 3.0)
+    piece_section(71, 2, 3, 'BoostHill', 40, f71, [
+        piece('Booster', 'Booster_A', f71, 5), piece('Booster', 'Booster_B', f71, 13),
+        piece('MassModifier', 'MassModifier', f71, 20)] + gem_line(f71, range(8, 38, 3), LANES[1:3], 1.2))
+
+
 if __name__ == '__main__':
     pieces()
     roads()
+    more_roads()

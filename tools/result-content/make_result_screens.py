@@ -43,10 +43,13 @@ def show_hide(show, hide):
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, QUICK_FADE, POP_OUT, DOWN_OUT = range(1, 10)
 
 
-def button(name, size, pos, colour, label, label_size=64, extra=()):
-    return node(name, [centred(size, pos), image(colour), {'type': 'Button'}, *extra], [
-        node('Label', [rect((0, 0), (1, 1)), text(label, label_size)]),
-    ])
+def button(name, size, pos, colour, label, label_size=64, extra=(), sprite=None):
+    children = [node('Label', [rect((0, 0), (1, 1)), text(label, label_size)])]
+    if sprite:
+        # After the label: the screens write their captions into the button's first text.
+        children.append(node('Icon', [rect((0, 0.5), (0, 0.5), (96, 96), (22, 0), (0, 0.5)),
+                                      icon(sprite)]))
+    return node(name, [centred(size, pos), image(colour), {'type': 'Button'}, *extra], children)
 
 
 def screen(name, components, children):
@@ -123,7 +126,7 @@ def win_screen():
         node('Added', [centred((400, 110), (0, 160)), text('', 80, GEM)], active=False),
         # Kept above the banner's strip at the screen's bottom.
         button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
-               extra=(show_hide(POP, POP_OUT),)),
+               extra=(show_hide(POP, POP_OUT),), sprite='Video'),
         # Fades in place: a finger can press it the moment it appears.
         button('NoButton', (420, 120), (0, -170), GREY, 'no, thanks', 52,
                extra=(show_hide(FADE, QUICK_FADE),)),
@@ -178,7 +181,7 @@ def prelose_popup():
                 node('Fill', [rect((0, 0), (1, 1), (-10, -10)),
                               image(ORANGE, False, type=3, fillMethod=0, fillAmount=1)]),
             ]),
-            button('AdButton', (620, 190), (0, -90), GREEN, 'CONTINUE', 76),
+            button('AdButton', (620, 190), (0, -90), GREEN, 'CONTINUE', 76, sprite='Video'),
             button('NoThanks', (420, 120), (0, -300), GREY, 'no, thanks', 52),
         ]),
     ])

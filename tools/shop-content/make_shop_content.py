@@ -240,7 +240,7 @@ def controls():
                       image(PANEL), {'type': 'Button'}, {'type': 'UiButtonSound'}], [
             node('Mark', [rect((0, 0), (1, 1)), text('>', 110)]),
         ]),
-        node('Dots', [rect((0.5, 0), (0.5, 0), (300, 40), (0, 330)),
+        node('Dots', [rect((0.5, 0), (0.5, 0), (300, 40), (0, 375)),
                       {'type': 'UIPageIdicator', 'fields': {
                           'pages': ['Canvas/Pages/Dots/Dot_%d/On' % i for i in range(4)]}}],
              [node('Dot_%d' % i, [centre((30, 30), ((i - 1.5) * 60, 0)),
@@ -248,21 +248,22 @@ def controls():
                    [node('On', [rect((0, 0), (1, 1)), image(GOLD, False)], active=i == 0)])
               for i in range(4)]),
     ])
-    bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 0), (0.5, 0)),
+    # Lifted clear of the banner ad, which takes the screen's bottom 160 units.
+    bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 200), (0, 160), (0.5, 0)),
                                 image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
         # The price comes first: the button's caption is its first label.
-        button('Unlock', (420, 170), (-120, 0), GREEN, [
-            node('Price', [rect((0.5, 0), (0.5, 0), (200, 70), (40, 16), (0.5, 0)),
+        button('Unlock', (420, 150), (-120, 0), GREEN, [
+            node('Price', [rect((0.5, 0), (0.5, 0), (200, 70), (40, 10), (0.5, 0)),
                            text('250', 56, WHITE, 3), outline()]),
-            node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-70, 22), (0.5, 0)),
+            node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-70, 16), (0.5, 0)),
                           image(WHITE, False, sprite='Sprites/Icons/Gem')]),
             node('Caption', [rect((0, 1), (1, 1), (0, 56), (0, -12), (0.5, 1)),
                              text('UNLOCK RANDOM', 34)]),
         ]),
-        button('AdGems', (260, 170), (250, 0), PURPLE, [
-            node('Price', [rect((0.5, 0), (0.5, 0), (160, 70), (30, 16), (0.5, 0)),
+        button('AdGems', (260, 150), (250, 0), PURPLE, [
+            node('Price', [rect((0.5, 0), (0.5, 0), (160, 70), (30, 10), (0.5, 0)),
                            text('+100', 50, WHITE, 3), outline()]),
-            node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-80, 22), (0.5, 0)),
+            node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-80, 16), (0.5, 0)),
                           image(WHITE, False, sprite='Sprites/Icons/Gem')]),
             node('Badge', [rect((0, 1), (1, 1), (0, 56), (0, -12), (0.5, 1))], [
                 node('Tag', [centre((80, 44)), image(WHITE, False)], [
@@ -270,7 +271,7 @@ def controls():
                         'text': 'AD', 'fontSize': 32, 'alignment': 4,
                         'color': PURPLE, 'raycastTarget': False}}])])]),
         ]),
-        button('AdUnlock', (560, 170), (0, 0), ORANGE, [
+        button('AdUnlock', (560, 150), (0, 0), ORANGE, [
             node('Label', [rect((0, 0), (1, 1)), text('WATCH AD\nUNLOCK RANDOM', 44), outline()]),
         ], active=False),
         node('NotEnough', [rect((0.5, 1), (0.5, 1), (560, 90), (0, 70), (0.5, 0)),

@@ -111,6 +111,10 @@ Engine::SceneObject* Factory::Roads::CreateEnd(Engine::SceneObject* parent, bool
 std::shared_ptr<Engine::Prefab> Factory::Roads::GetByIndex(int index) {
   const auto& all = All();
   if (all.empty()) throw std::runtime_error("no road sections in Game/Roads/");
+  // A level's road list holds road ids: the file that bears the id, so a new road file never
+  // lays another section in its place; an id no file bears falls back to its position.
+  for (const File& f : all)
+    if (f.Id() == index) return DeliveryEx::Load<Engine::Prefab>(f.path);
   return DeliveryEx::Load<Engine::Prefab>(all[Wrap(index, all.size())].path);
 }
 

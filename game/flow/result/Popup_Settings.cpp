@@ -23,7 +23,11 @@ void Popup_Settings::OnStart() {
     soundToggle->onValueChanged.Add(
         [](bool on) { AudioManager::SetSoundVolume(on ? 1.0f : 0.0f); });
   }
-  if (vibraToggle) {
+  if (vibraToggle && !Lumora::Vibration::CanVibrate()) {
+    // Nothing here can shake: the switch and its row are not offered.
+    Engine::Transform* row = vibraToggle->GetTransform().Parent();
+    (row ? row->GetSceneObject() : vibraToggle->GetSceneObject())->SetActive(false);
+  } else if (vibraToggle) {
     vibraToggle->SetIsOnWithoutNotify(Lumora::Vibration::Enabled());
     vibraToggle->onValueChanged.Add([](bool on) { Lumora::Vibration::SetEnabled(on); });
   }

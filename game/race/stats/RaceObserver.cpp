@@ -239,7 +239,9 @@ void RaceObserver::Poll(size_t i, double now) {
   r.maxZ = std::max(r.maxZ, pos.z);
   while (w.nextPiece < laid_.size() && pos.z > laid_[w.nextPiece].z)
     ++r.passed[static_cast<size_t>(laid_[w.nextPiece++].kind)];
-  if (pos.z > finishZ_) r.reachedEnd = true;
+  // Past the line over the track, that is: a runner off the track that slides on below it has
+  // not reached the end.
+  if (pos.z > finishZ_ && !r.lost && w.noFloorSince < 0) r.reachedEnd = true;
 
   if (p->LevelEndEntered && !w.wasEntered) {
     w.wasEntered = true;

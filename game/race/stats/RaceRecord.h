@@ -24,7 +24,7 @@ struct RunnerRecord {
   float crossHeight = 0;  // above the floor below, when crossing
   float crossSpeed = 0;
   int crossRank = 0;        // 1 = first through the line
-  bool reachedEnd = false;  // went past the finish line, through it or not
+  bool reachedEnd = false;  // went past the finish line over the track, through it or not
   int rank = 0;             // the rank its HUD shows at the end
   int zone = -1;            // end-score zone landed in, by distance from the line (0 nearest)
   int zoneScore = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -146,4 +148,59 @@ TEST_F(AudioTest, OpenAlLoopbackMixesWhatPlays) {
   AudioListener::SetVolume(1);
   EngineLoop::Get().RunFrames(20);
   EXPECT_FALSE(s->IsPlaying());
+}
+
+namespace {
+std::string ReadAsset(const std::string& rel) {
+  std::ifstream f(std::string(ZEL_SOURCE_DIR) + "/assets/" + rel, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+TEST_F(AudioTest, LongOggClipsStreamThroughAQueueAndLoopWithoutEnding) {
+  std::string error;
+  // Music comes back compressed: only its length is known.
+  auto music = AudioClip::DecodeOgg(ReadAsset("Musics/Music_3_Shop.ogg"), error);
+  ASSERT_TRUE(music) << error;
+  EXPECT_TRUE(music->Streamed());
+  EXPECT_TRUE(music->samples.empty());
+  EXPECT_NEAR(music->Length(), 80.0f, 0.1f);
+  // A short effect decodes whole; streamed here by hand so its end comes round quickly.
+  const std::string bytes = ReadAsset("Sounds/Race/Win.ogg");
+  auto whole = AudioClip::DecodeOgg(bytes, error);
+  ASSERT_TRUE(whole && !whole->Streamed()) << error;
+  auto jingle = std::make_shared<AudioClip>();
+  jingle->name = "Sounds/Race/Win";
+  jingle->channels = whole->channels;
+  jingle->frequency = whole->frequency;
+  jingle->streamFrames = whole->FrameCount();
+  jingle->encoded = std::make_shared<const std::string>(bytes);
+
+  auto al = OpenAlAudioBackend::Open(true, error);
+  if (!al) GTEST_SKIP() << error;
+  OpenAlAudioBackend* raw = al.get();
+  raw->EnableCapture(true);
+  AudioSystem::Install(std::move(al));
+  AudioSource* looped = Source();
+  looped->SetClip(jingle);
+  looped->SetLoop(true);
+  looped->Play();
+  EngineLoop::Get().RunFrames(20);
+  EXPECT_EQ(raw->StreamedBuffers(1), 4);
+  EXPECT_NEAR(looped->PlaybackTime(), 20 / 60.0f, 0.05f);
+  // Three times round: still playing and still heard.
+  EngineLoop::Get().RunFrames(static_cast<int>(jingle->Length() * 3 * 60));
+  raw->TakeCapture();
+  EngineLoop::Get().RunFrames(30);
+  EXPECT_TRUE(looped->IsPlaying());
+  const auto heard = raw->TakeCapture();
+  EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 1000);
+
+  // Without the loop it ends after one pass.
+  looped->Stop();
+  EXPECT_EQ(raw->StreamedBuffers(1), 0);
+  looped->SetLoop(false);
+  looped->Play();
+  EngineLoop::Get().RunFrames(static_cast<int>(jingle->Length() * 60) + 30);
+  EXPECT_FALSE(looped->IsPlaying());
 }

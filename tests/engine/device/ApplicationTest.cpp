@@ -191,6 +191,20 @@ TEST_F(ApplicationTest, LauncherPassesArgumentsWithoutAShell) {
   EXPECT_EQ(ProcessLauncher::Spawn({"/no/such/program"}, &error), -1);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ProcessLauncher::Spawn({}, &error), -1);
+
+  // A quiet child's chatter goes nowhere: a child that writes to its stderr and fails leaves
+  // the game's stderr as it was, whatever it printed.
+  const std::string noisy = dir.File("noisy.sh");
+  std::ofstream(noisy) << "#!/bin/sh\necho 'opener: no browser' >&2\necho out\nexit 3\n";
+  fs::permissions(noisy, fs::perms::owner_all);
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  const pid_t q = ProcessLauncher::Spawn({noisy}, &error, true);
+  ASSERT_GT(q, 0) << error;
+  ASSERT_EQ(waitpid(q, &status, 0), q);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 TEST_F(ApplicationTest, LogFileKeepsThisRunAndThePreviousOne) {

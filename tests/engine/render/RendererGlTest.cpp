@@ -165,6 +165,27 @@ TEST_F(RendererGl, ObjectsOutOfViewAreCulledAndCounted) {
   EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 255, 255));
 }
 
+TEST_F(RendererGl, SpheresFewPixelsWideDrawTheirCoarseMesh) {
+  auto m = std::make_shared<Material>("Unlit");
+  SceneObject* o = SceneObject::Create("Ball");
+  o->AddComponent<MeshFilter>()->primitive = "Sphere";
+  o->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+  const auto full =
+      static_cast<int64_t>(o->GetComponent<MeshFilter>()->SharedMesh()->TriangleCount());
+  const auto coarse =
+      static_cast<int64_t>(o->GetComponent<MeshFilter>()->SharedMesh()->coarse->TriangleCount());
+  ASSERT_LT(coarse, full);
+  struct Case {
+    float z;
+    int64_t triangles;
+  } cases[] = {{0, full}, {80, coarse}, {3, full}};
+  for (const Case& c : cases) {
+    o->GetTransform().SetPosition({0, 0, c.z});
+    EngineLoop::Get().RunFrames(1);
+    EXPECT_EQ(renderer_->LastStats().triangles, c.triangles) << c.z;
+  }
+}
+
 TEST_F(RendererGl, AtmosphereSkyBehindEverythingAndFogTowardTheDistance) {
   SceneObject* air = SceneObject::Create("Atmosphere");
   auto* a = air->AddComponent<Atmosphere>();

@@ -111,7 +111,11 @@ TEST_F(MainScreen, StartControlIgnoresPressesForItsFirstSecondAndAHalf) {
   // The race stands ready behind the screen once the loading popup has gone.
   ASSERT_TRUE(Until([] { return !GameManager::CurrentPopup() && Zel::Playground::player; }, 5));
   ASSERT_LT(Engine::Time::TimeSinceStart() - openedAt, 1.4);
-  const glm::vec2 start = CentreOf(main->startButton.Get());
+  // The track near the runner, low in the start area (its middle lies under the land progress
+  // and inventory panels, which keep their taps).
+  const auto area =
+      Engine::RectTransform::Of(main->startButton->GetSceneObject())->GetWorldCorners();
+  const glm::vec2 start{(area[0].x + area[2].x) / 2, area[0].y + 40};
   Finger().Tap(start);
   Frames(3);
   EXPECT_EQ(GameManager::CurrentState.Get(), main);

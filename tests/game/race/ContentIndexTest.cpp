@@ -144,4 +144,21 @@ TEST_F(ContentIndex, IndexedListReadsFromPositionOne) {
   EXPECT_THROW(empty.Next(), std::runtime_error);
 }
 
+// A level's road id lays the file that bears it, whatever the number of road files; an id no
+// file bears still lays the file at its position.
+TEST_F(ContentIndex, RoadIdsLayTheirOwnSections) {
+  Road(0, 1, 0);
+  Road(1, 1, 0);
+  Road(52, 1, 6);
+  Road(53, 2, 7);
+  Zel::Factory::ClearCaches();
+  SceneObject* root = Zel::Playground::Instance()->GetSceneObject();
+  for (auto [id, name] :
+       {std::pair{52, "Road_52"}, {53, "Road_53"}, {1, "Road_1"}, {6, "Road_52"}}) {
+    SceneObject* section = Zel::Factory::Roads::CreateByIndex(root, id);
+    ASSERT_TRUE(section) << id;
+    EXPECT_EQ(section->Name(), name) << "road id " << id;
+  }
+}
+
 }  // namespace RaceTest

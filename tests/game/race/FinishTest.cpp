@@ -181,4 +181,36 @@ TEST_F(RaceFixture, UnknownPlayerHeroRacesAsTheDefaultHero) {
   EXPECT_NE(errors.front().find("99"), std::string::npos) << errors.front();
 }
 
+// The end field pays by how a runner arrives: the faster, the further out it lands, and even a
+// very fast runner does not reach the last zone.
+TEST_F(RaceFixture, EndZoneReachedGrowsWithArrivalSpeed) {
+  SceneObject* root = Zel::Playground::Instance()->GetSceneObject();
+  std::vector<int> paid;
+  for (float speed : {10.0f, 25.0f, 40.0f}) {
+    Zel::Road::path.clear();
+    SceneObject* end = Zel::Factory::Roads::CreateEnd(root, false);
+    Player* p = Zel::Factory::Players::Create(0, root, 0, false)->GetComponent<Player>();
+    Zel::Playground::player = p;
+    PlayInfo::stats.grabGemsEndLevel = 0;
+    p->GetTransform().SetPosition({0, 1.2f, 1});
+    Frames(1);
+    p->PointerIsDown();
+    p->PointerIsUp();
+    // Held at the speed along the run-in, as a runner coming down the track would be.
+    for (int f = 0; f < 600 && p->GetTransform().Position().z < 112; ++f) {
+      glm::vec3 v = p->CurrentVelocity();
+      p->rigid->SetVelocity({0, v.y, speed});
+      Frames(1);
+    }
+    Seconds(8);
+    EXPECT_EQ(p->State, Player::StateMode::Finished) << "speed " << speed;
+    paid.push_back(PlayInfo::stats.grabGemsEndLevel);
+    World::Get().DestroyNow(p->GetSceneObject());
+    World::Get().DestroyNow(end);
+  }
+  for (size_t i = 1; i < paid.size(); ++i) EXPECT_GT(paid[i], paid[i - 1]) << paid[i - 1];
+  EXPECT_GT(paid.front(), 0);
+  EXPECT_LT(paid.back(), 100);
+}
+
 }  // namespace RaceTest

@@ -30,6 +30,8 @@ struct RaceWatcher {
     int zone = -1;  // score of the zone it finished in
     bool reachedEnd = false;
     glm::vec3 passedAt{0};  // where it first went past the line
+    float crossFall = 0;    // vertical velocity at the line
+    float landedAt = -1;    // distance past the line of the first touch down beyond the lip
     bool piped = false;
     double canopyFrom = -1;
     double longestCanopy = 0;
@@ -81,12 +83,15 @@ struct RaceWatcher {
         r.crossedAt = now;
         r.crossHeight = at.y - finishBase;
         r.crossSpeed = p->CurrentVelocity().z;
+        r.crossFall = p->CurrentVelocity().y;
       }
       if (r.finishedAt < 0 && p->State == Zel::Player::StateMode::Finished) {
         r.finishedAt = now;
         for (const Zone& z : zones)
           if (at.z >= z.z0 - 0.5f && at.z <= z.z1 + 0.5f) r.zone = z.score;
       }
+      if (r.crossed && r.landedAt < 0 && p->isGrounded && at.z > finishZ + 12)
+        r.landedAt = at.z - finishZ;
       if (p->rigid && p->rigid->IsKinematic()) r.piped = true;
       bool open = p->parachute && p->parachute->state == Zel::Parachute::StateMode::Open;
       if (open && r.canopyFrom < 0) r.canopyFrom = now;
@@ -108,8 +113,12 @@ struct RaceWatcher {
 
   std::string Json(int level, uint64_t seed) const {
     std::string s =
-        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},\"runners\":[", level,
+        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},", level,
                     seed, Zel::PlayInfo::stats.rank, Zel::Playground::jackPot ? "true" : "false");
+    s += "\"roads\":[";
+    for (size_t i = 0; i < Zel::PlayInfo::level.roads.size(); ++i)
+      s += (i ? "," : "") + std::to_string(Zel::PlayInfo::level.roads[i]);
+    s += "],\"runners\":[";
     for (size_t i = 0; i < runners.size(); ++i) {
       const Runner& r = runners[i];
       s += fmt::format(

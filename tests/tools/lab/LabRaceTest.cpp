@@ -48,7 +48,7 @@ TEST(LabRace, ARaceDependsOnlyOnItsLevelAndSeed) {
 
 // A short sample of the lab: every race ends by itself, every runner that reaches the end
 // crosses the finish line, and every runner's HUD shows its combo gauge.
-TEST(LabSample, DISABLED_Levels1To30PlayRight) {
+TEST(LabSample, Levels1To30PlayRight) {
   std::vector<std::string> faults;
   bool anyGauge = false;
   for (int level = 1; level <= 30; ++level) {

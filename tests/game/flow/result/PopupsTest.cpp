@@ -1,7 +1,9 @@
 #include "ResultFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/device/Application.h"
+#include "engine/input/Rumble.h"
 #include "frame/AudioManager.h"
+#include "frame/Vibration.h"
 #include "game/data/Config.h"
 #include "game/data/Profile.h"
 #include "game/data/factory/Factory.h"
@@ -131,8 +133,40 @@ TEST_F(Popups, LoseClosesOnceThenAsksForTheLevelEndAd) {
   EXPECT_EQ(LevelEndRequests(), 1);
 }
 
+namespace {
+struct FakePad : Engine::Rumble::Device {
+  bool Connected() override { return true; }
+  void Play(float, int ms) override { played.push_back(ms); }
+  void Stop() override {}
+  std::vector<int> played;
+};
+}  // namespace
+
+TEST_F(Popups, VibrationIsOfferedOnlyWithAGamePadThatRumbles) {
+  Engine::Rumble::Install(nullptr);  // no window, so no game-pad
+  auto* popup = GameManager::OpenPopup<Zel::Popup_Settings>();
+  ASSERT_NE(popup, nullptr);
+  Frames(2);
+  EXPECT_FALSE(popup->vibraToggle->GetSceneObject()->ActiveInHierarchy());
+  EXPECT_TRUE(popup->soundToggle->GetSceneObject()->ActiveInHierarchy());
+  finger->Back();
+  Frames(70);
+
+  auto pad = std::make_shared<FakePad>();
+  Engine::Rumble::Install(pad);
+  popup = GameManager::OpenPopup<Zel::Popup_Settings>();
+  Frames(2);
+  EXPECT_TRUE(popup->vibraToggle->GetSceneObject()->ActiveInHierarchy());
+  Lumora::Vibration::Vibrate(40);
+  Lumora::Vibration::SetEnabled(false);
+  Lumora::Vibration::Vibrate(40);
+  EXPECT_EQ(pad->played, std::vector<int>{40});  // the switch holds the rumble back too
+  Engine::Rumble::Install(nullptr);
+}
+
 TEST_F(Popups, SettingsShowAndSwitchTheStoredSettings) {
   using Lumora::AudioManager;
+  Engine::Rumble::Install(std::make_shared<FakePad>());
   AudioManager::SetMusicVolume(0);
   AudioManager::SetSoundVolume(0.5f);
   Lumora::Vibration::SetEnabled(true);
@@ -159,6 +193,7 @@ TEST_F(Popups, SettingsShowAndSwitchTheStoredSettings) {
   popup = GameManager::OpenPopup<Zel::Popup_Settings>();
   Frames(2);
   EXPECT_TRUE(popup->InstagramButton->GetSceneObject()->ActiveSelf());
+  Engine::Rumble::Install(nullptr);
   std::vector<std::string> opened;
   Engine::Application::SetUrlOpener([&](const std::string& url) {
     opened.push_back(url);

@@ -374,4 +374,22 @@ TEST_F(LandItems, TheTimerPopupCountsDownAndClosesWhenTheRewardIsDue) {
   EXPECT_TRUE(Until([] { return GameManager::CurrentPopup() == nullptr; }, 5));
 }
 
+// Lands are found by the id their file bears, not by their position in the folder.
+TEST_F(LandItems, LandsAreFoundByTheirFileId) {
+  auto saved = Lumora::ResourceEx::instance;
+  Lumora::ResourceEx::Instance();
+  auto index = std::make_shared<Lumora::ResourceEx>(*Lumora::ResourceEx::instance);
+  index->files.clear();
+  for (auto [id, file] : {std::pair{3, "Land_1"}, {7, "Land_4"}})
+    index->files.push_back(
+        {std::string("Game/Lands/") + file, "Game/Lands/", file, {"Land"}, {id}});
+  Lumora::ResourceEx::instance = index;
+  Zel::Lands::ClearCache();
+  EXPECT_EQ(Zel::Lands::Get(3).requieredKeys, 10);
+  EXPECT_EQ(Zel::Lands::Get(7).requieredKeys, 70);
+  EXPECT_THROW(Zel::Lands::Get(1), std::runtime_error);
+  Lumora::ResourceEx::instance = saved;
+  Zel::Lands::ClearCache();
+}
+
 }  // namespace LandTest

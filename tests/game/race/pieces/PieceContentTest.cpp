@@ -110,4 +110,29 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Runners reach a pipe in the air: the real pipe catches them well above its mouth and fast.
+TEST_F(PieceContent, WaterPipeCatchesRunnersArrivingInTheAir) {
+  for (auto [height, speed] : {std::pair{0.5f, 12.0f}, {4.0f, 30.0f}, {8.0f, 45.0f}}) {
+    auto prefab = AssetStore::Load<Prefab>("Game/Prefabs/Pieces/WaterPipe_Straight");
+    ASSERT_TRUE(prefab);
+    SceneObject* o = prefab->Instantiate();
+    auto* pipe = o->GetComponentInChildren<Zel::WaterPipe>(true);
+    SceneObject* r = Zel::Factory::Players::Create(0, nullptr, 0, false);
+    Zel::Player* p = r->GetComponent<Zel::Player>();
+    r->GetTransform().SetPosition({0, height, -6});
+    Frames(1);
+    p->PointerIsDown();
+    p->PointerIsUp();
+    bool caught = false;
+    for (int f = 0; f < 30 && !caught; ++f) {
+      if (!pipe->inAction) p->rigid->SetVelocity({0, 0, speed});
+      Frames(1);
+      caught = pipe->inAction && pipe->enteredPlayer.Get() == p;
+    }
+    EXPECT_TRUE(caught) << "height " << height << " speed " << speed;
+    World::Get().DestroyNow(r);
+    World::Get().DestroyNow(o);
+  }
+}
+
 }  // namespace PiecesTest

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "game/race/RaceLauncher.h"
+#include "game/race/pieces/PieceComponents.h"
+#include "game/replay/RaceHash.h"
+
+namespace {
+
+// The simulation, pinned: a few seeded, autopiloted races must come out bit for bit as they did
+// when these figures were taken (the same loop as bench/game race_hashes). Update the figures only
+// with a change that is meant to change how races play (physics, race rules, tuning, road
+// content), say so in its commit, and take them from race_hashes. A speed change, a refactor or a
+// new picture never changes them.
+struct Pinned {
+  int level;
+  uint64_t seed;
+  int frames;
+  uint64_t hash;
+};
+constexpr Pinned kPinned[] = {
+    {3, 1, 1510, 0xf59be92657d94f9eull},
+    {5, 2, 1748, 0xf61ff279c8a94623ull},
+    {7, 3, 1173, 0xfd16423398a97ba3ull},
+};
+
+TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
+  Zel::RaceLauncher::RegisterComponents();
+  Zel::RegisterPieceComponents();
+  for (const Pinned& p : kPinned) {
+    const Zel::RaceHash r = Zel::RaceHash::Run(p.level, p.seed);
+    EXPECT_TRUE(r.finished) << "level " << p.level << " seed " << p.seed;
+    char got[17];
+    std::snprintf(got, sizeof got, "%016llx", static_cast<unsigned long long>(r.hash));
+    EXPECT_EQ(r.frames, p.frames) << "level " << p.level << " seed " << p.seed;
+    EXPECT_EQ(r.hash, p.hash) << "level " << p.level << " seed " << p.seed << ": hash " << got;
+  }
+}
+
+}  // namespace
