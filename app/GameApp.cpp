@@ -48,7 +48,7 @@
 #include "game/race/pieces/PieceComponents.h"
 #include "platform/Platform.h"
 #include "platform/crosspromo/CrossPromoStartup.h"
-#include "platform/daily/DailyStartup.h"
+#include "game/flow/daily/DailyStartup.h"
 #include "platform/loading/LoadingStartup.h"
 #include "services/ServicesStartup.h"
 #include "services/config/Config.h"

@@ -34,3 +34,33 @@ def node(name, components, children=(), active=True):
 def ref(path, component=None):
     """A reference to an object in the same tree, or to one of its components."""
     return {'path': path, 'component': component} if component else path
+
+
+def press_feedback(tree):
+    """Gives every button in a layout the shrink-under-the-finger feedback (once)."""
+    if isinstance(tree, dict):
+        types = [c.get('type') for c in tree.get('components', []) if isinstance(c, dict)]
+        if 'Button' in types and 'UiPressFeedback' not in types:
+            tree['components'].append({'type': 'UiPressFeedback'})
+        for value in tree.values():
+            press_feedback(value)
+    elif isinstance(tree, list):
+        for item in tree:
+            press_feedback(item)
+    return tree
+
+
+def sparkle(button_node):
+    """Makes a button the screen's call to action: sparkles play round its edge while it can be
+    pressed (the UI kit's juicy button). Returns the node."""
+    button_node['components'].append({'type': 'UiJuicyButton'})
+    sparks = {'name': 'Sparkles', 'components': [
+        rect((0, 0), (1, 1)),
+        {'type': 'UiParticle', 'fields': {
+            'sprite': 'Sprites/Icons/Spark', 'spriteSize': [22, 22], 'raycastTarget': False,
+            'color': [1, 0.95, 0.7, 1], 'emitFrom': 1, 'rateOverTime': 7,
+            'startLife': [0.7, 1.1], 'startSize': [0.6, 1.2],
+            'insideScale': [1, 1], 'outsideScale': [1.15, 1.3]}}]}
+    # Behind the caption: the first child is drawn first.
+    button_node.setdefault('children', []).insert(0, sparks)
+    return button_node

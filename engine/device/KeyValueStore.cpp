@@ -63,6 +63,7 @@ KeyValueStore::~KeyValueStore() {
 }
 
 bool KeyValueStore::OpenAt(const std::string& path) {
+  cache_.clear();
   for (sqlite3_stmt*& s :
        {std::ref(upsert_), std::ref(select_), std::ref(exists_), std::ref(delete_)}) {
     sqlite3_finalize(s);
@@ -146,9 +147,18 @@ bool KeyValueStore::Put(std::string_view key, Type type, const void* value) {
       break;
   }
   if (sqlite3_step(upsert_) != SQLITE_DONE) {
+    cache_.erase(std::string(key));
     Fail("write");
     return false;
   }
+  Cached& c = cache_[std::string(key)];
+  c.present = true;
+  c.type = type;
+  c.text = type == Type::String ? std::string(*static_cast<const std::string_view*>(value))
+                                : std::string();
+  c.number = type == Type::Int     ? *static_cast<const int*>(value)
+             : type == Type::Float ? *static_cast<const float*>(value)
+                                   : 0.0;
   return true;
 }
 
@@ -167,45 +177,58 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
   return Put(key, Type::Float, &value);
 }
 
-// Caller holds the lock; the row is current until the statement is reset.
-sqlite3_stmt* KeyValueStore::ReadRow(std::string_view key, Type type) const {
-  if (!select_ || !BindKey(select_, key)) return nullptr;
-  const int rc = sqlite3_step(select_);
-  if (rc == SQLITE_ROW && sqlite3_column_int(select_, 0) == static_cast<int>(type)) return select_;
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("read");
-  return nullptr;
+const KeyValueStore::Cached& KeyValueStore::Lookup(std::string_view key) const {
+  static const Cached kAbsent;
+  const std::string k(key);
+  if (auto it = cache_.find(k); it != cache_.end()) return it->second;
+  if (!select_) return kAbsent;
+  Cached c;
+  {
+    StatementReset reset{select_};
+    if (!BindKey(select_, key)) return kAbsent;
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+      c.present = true;
+      c.type = static_cast<Type>(sqlite3_column_int(select_, 0));
+      if (c.type == Type::String) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+        if (text) c.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+      } else if (c.type == Type::Int) {
+        c.number = sqlite3_column_int(select_, 1);
+      } else {
+        c.number = sqlite3_column_double(select_, 1);
+      }
+    } else if (rc != SQLITE_DONE) {
+      Fail("read");
+      return kAbsent;  // not remembered: the next read tries again
+    }
+  }
+  // Keys are few; a caller inventing keys without end must not grow this without end.
+  if (cache_.size() >= 4096) cache_.clear();
+  return cache_[k] = std::move(c);
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  StatementReset reset{select_};
-  sqlite3_stmt* row = ReadRow(key, Type::String);
-  if (!row) return std::string(defaultValue);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)))
-              : std::string();
+  const Cached& c = Lookup(key);
+  return c.present && c.type == Type::String ? c.text : std::string(defaultValue);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  StatementReset reset{select_};
-  sqlite3_stmt* row = ReadRow(key, Type::Int);
-  return row ? sqlite3_column_int(row, 1) : defaultValue;
+  const Cached& c = Lookup(key);
+  return c.present && c.type == Type::Int ? static_cast<int>(c.number) : defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  StatementReset reset{select_};
-  sqlite3_stmt* row = ReadRow(key, Type::Float);
-  return row ? static_cast<float>(sqlite3_column_double(row, 1)) : defaultValue;
+  const Cached& c = Lookup(key);
+  return c.present && c.type == Type::Float ? static_cast<float>(c.number) : defaultValue;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!exists_) return false;
-  StatementReset reset{exists_};
-  if (!BindKey(exists_, key)) return false;
-  return sqlite3_step(exists_) == SQLITE_ROW;
+  return Lookup(key).present;
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
@@ -214,15 +237,18 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
   StatementReset reset{delete_};
   if (!BindKey(delete_, key)) return true;  // nothing stored under it
   if (sqlite3_step(delete_) != SQLITE_DONE) {
+    cache_.erase(std::string(key));
     Fail("delete");
     return false;
   }
+  cache_[std::string(key)] = Cached{};
   return true;
 }
 
 bool KeyValueStore::DeleteAll() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!db_) return false;
+  cache_.clear();
   if (sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Fail("delete all");
     return false;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,7 +13,9 @@ namespace Engine {
 // The platform key-value store: string, integer and float entries by key, kept in SQLite and
 // written through at once (WAL, synchronous=NORMAL: a crash of the process loses nothing, a
 // power cut at most the last moments, never the file). A key holds one entry of one type; a read
-// of another type answers the default. Thread-safe.
+// of another type answers the default. Thread-safe. Entries read are remembered (game code reads
+// some every frame, and each SQLite read takes and drops file locks): the store expects to be
+// the only writer of its file while it is open.
 class KeyValueStore {
  public:
   // Opens (creating) the store at path; on failure it logs the error and keeps entries in
@@ -52,7 +55,14 @@ class KeyValueStore {
   enum class Type { String = 0, Int = 1, Float = 2 };
   bool OpenAt(const std::string& path);
   bool Put(std::string_view key, Type type, const void* value);
-  sqlite3_stmt* ReadRow(std::string_view key, Type type) const;
+  // An entry as stored, or none; caller holds the lock.
+  struct Cached {
+    bool present = false;
+    Type type = Type::String;
+    std::string text;
+    double number = 0;
+  };
+  const Cached& Lookup(std::string_view key) const;
   void Fail(const char* what) const;
 
   std::string path_;
@@ -63,6 +73,7 @@ class KeyValueStore {
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* exists_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  mutable std::unordered_map<std::string, Cached> cache_;
 };
 
 }  // namespace Engine

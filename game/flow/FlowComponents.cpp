@@ -10,7 +10,7 @@
 #include "game/flow/UiViewOnLevel.h"
 #include "game/flow/chest/ChestComponents.h"
 #include "game/meta/inventory/InventoryComponents.h"
-#include "platform/daily/DailyStartup.h"
+#include "game/flow/daily/DailyStartup.h"
 
 namespace Zel {
 

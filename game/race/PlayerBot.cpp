@@ -53,12 +53,24 @@ void PlayerBot::OnPhysicsStep() {
     player->StandBy();
     return;
   }
+  // A canopy slows the fall to a drift: let go after a short while, and press no more until
+  // back on the ground, so the bot comes down.
+  if (player->isGrounded) {
+    canopyTime = 0;
+    canopySpent = false;
+  }
+  if (player->parachute && player->parachute->state == Parachute::StateMode::Open) {
+    canopyTime += Engine::Time::FixedDeltaTime();
+    if (canopyTime >= Config::Gameplay().character.parachute.botCanopySeconds) canopySpent = true;
+  }
+  if (canopySpent) {
+    PointerUp();
+    return;
+  }
   if (state == State::Hold) player->PointerHold();
   Engine::RaycastHit hit;
   if (Engine::Physics::Raycast(t.Position(), {0, -1, 0}, hit, parachuteHeight,
                                PhysicsLayer::FloorMask())) {
-    canopyTime = 0;
-    canopySpent = false;
     if (player->CurrentVelocity().z < minVelocity && hit.normal.z < 0.2f) {
       PointerDown();
       return;
@@ -71,16 +83,7 @@ void PlayerBot::OnPhysicsStep() {
     PointerDown();
     return;
   }
-  // A canopy slows the fall to a drift: let go after a short while so the bot comes down.
-  if (player->parachute && player->parachute->state == Parachute::StateMode::Open) {
-    canopyTime += Engine::Time::FixedDeltaTime();
-    if (canopyTime >= Config::Gameplay().character.parachute.botCanopySeconds) {
-      canopySpent = true;
-      PointerUp();
-      return;
-    }
-  }
-  if (canParachute && !canopySpent) PointerDown();
+  if (canParachute) PointerDown();
 }
 
 }  // namespace Zel

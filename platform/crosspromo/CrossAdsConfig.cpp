@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Json.h"
-#include "game/data/Config.h"
+#include "platform/crosspromo/CrossAdsHost.h"
 #include "services/analytics/Analytics.h"
 #include "services/loader/Loader.h"
 
@@ -20,11 +20,11 @@ Subscription& S() {
 
 void ApplyRemoteSettings() {
   using Infrastructure::Analytics;
-  Model::AdCross& current = Config::AdCross();
+  CrossAdsSettings& current = CrossAdsHost::Settings();
   const std::string text = Analytics::RemoteConfig::Get("adcross", std::string());
   if (text.size() >= CrossAdsConfig::kMinimumRemoteText) {
     // Members the record leaves out take their defaults; a missing names is empty text.
-    Model::AdCross remote;
+    CrossAdsSettings remote;
     const std::string error = Engine::Json::ReadInto(text, remote);
     if (!error.empty()) {
       Engine::Log::Error("[ZelCross] Bad remote adcross record: " + error);
@@ -47,14 +47,14 @@ std::vector<CrossAdsConfig::CrossAd> CrossAdsConfig::GetList() {
     Engine::Log::Warning("[ZelCross] No cross ad video available to play!");
     return allowed;
   }
-  const std::string& names = Config::AdCross().names;
+  const std::string& names = CrossAdsHost::Settings().names;
   for (const CrossAd& ad : list.videos)
     if (names.find(ad.id) != std::string::npos) allowed.push_back(ad);
   return allowed;
 }
 
 void CrossAdsConfig::OnStartup() {
-  Infrastructure::Loader::AddDownload(kDownloadName, Config::CrossAdsUrl());
+  Infrastructure::Loader::AddDownload(kDownloadName, CrossAdsHost::ListUrl());
   Subscription& s = S();
   if (s.installed) return;
   s.installed = true;
@@ -76,7 +76,7 @@ void CrossAdsConfig::SetUp() {
   }
   Engine::Log::Info("[ZelCross] Check cross remote config...");
   ApplyRemoteSettings();
-  Config::Save();
+  CrossAdsHost::Save();
 }
 
 void CrossAdsConfig::Uninstall() {

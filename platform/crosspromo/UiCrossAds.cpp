@@ -10,9 +10,9 @@
 #include "engine/ui/RawImage.h"
 #include "frame/Core.h"
 #include "frame/Http.h"
-#include "game/data/Config.h"
 #include "platform/crosspromo/AdvertisingId.h"
 #include "platform/crosspromo/CrossAdsCache.h"
+#include "platform/crosspromo/CrossAdsHost.h"
 #include "services/ad/Ad.h"
 #include "services/analytics/Analytics.h"
 #include "services/profile/Profile.h"
@@ -49,7 +49,7 @@ uint64_t& TextureCounter() {
 }  // namespace
 
 bool UiCrossAds::PlaysAtLevel(int32_t level) {
-  const Model::AdCross& settings = Config::AdCross();
+  const CrossAdsSettings& settings = CrossAdsHost::Settings();
   return level > settings.minLevel && settings.interval != 0 && level % settings.interval == 0;
 }
 

@@ -3,6 +3,10 @@
 the chest opening and of the daily reward button's ready pulse."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import press_feedback, sparkle  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = os.path.join(ASSETS, "States")
@@ -62,8 +66,8 @@ def chest():
                          {"type": "SimpleAnimation", "fields": {"animations": [
                              {"title": "open", "name": "ChestOpen",
                               "clip": "Game/Animations/ChestOpen", "id": 1}]}}], [lid, body])
-    button = node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
-                             {"type": "Button"}], [label("OPEN", 90)])
+    button = sparkle(node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
+                                     {"type": "Button"}], [label("OPEN", 90)]))
     panel = node("Panel", [rect((880, 1200)), image((0.16, 0.2, 0.32, 0.96), False),
                            show_hide(5, 8)],
                  [node("Title", [rect((800, 160), (0, 480)), text("DAILY CHEST", 100,
@@ -129,7 +133,7 @@ def main():
     for prefab in (chest(), rewards()):
         path = os.path.join(ROOT, prefab["name"] + ".prefab.json")
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(prefab, f, indent=1)
+            json.dump(press_feedback(prefab), f, indent=1)
             f.write("\n")
 
 

@@ -698,16 +698,17 @@ def factory(table):
 def race_scene():
     write('Scenes/Race.json', {'roots': [
         {'name': 'Main Camera', 'tag': 'MainCamera', 'position': [0, 5.6, -8], 'rotation': [18, 0, 0],
-         'components': [{'type': 'Camera', 'fields': {'fieldOfView': 60, 'farClipPlane': 600,
+         'components': [{'type': 'Camera', 'fields': {'fieldOfView': 60, 'farClipPlane': 1200,
                                                       'backgroundColor': [0.55, 0.78, 0.95, 1]}}]},
         {'name': 'Sun', 'rotation': [50, -30, 0],
          'components': [{'type': 'Light', 'fields': {'type': 0, 'color': [1, 0.97, 0.9, 1],
                                                      'intensity': 1.0}}]},
         {'name': 'Ambient', 'components': [{'type': 'Light', 'fields': {
             'type': 1, 'color': [0.45, 0.48, 0.55, 1], 'intensity': 1.0}}]},
-        {'name': 'Ground', 'position': [0, -140, 250],
+        # Far below the deepest track (long levels with the end field reach about -220).
+        {'name': 'Ground', 'position': [0, -320, 600],
          'components': [{'type': 'MeshFilter', 'fields': {'primitive': 'Plane',
-                                                          'primitiveSize': [1200, 0, 1200]}},
+                                                          'primitiveSize': [2400, 0, 2400]}},
                         {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]},
         {'name': 'Atmosphere', 'components': [{'type': 'Atmosphere', 'fields': {
             'themeMaterial': 'Game/Materials/Race/Ground'}}]}]})

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+from content_ui import WHITE, rect, image, text, node, ref, press_feedback  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -116,12 +116,16 @@ def main_screen():
             node('Finger', [rect((0.5, 1), (0.5, 1), (130, 130), (60, 0), (0.5, 1)),
                             icon('Hand')]),
             node('Hint', [rect((0, 0), (1, 0), (0, 80), (0, 0), (0.5, 0)),
-                          text('HOLD TO RUN', 64)]),
+                          text('HOLD TO RUN', 64),
+                          {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.08, 0.2, 0.9],
+                                                         'effectDistance': [3, -3]}}]),
         ]),
         # Held inside the screen's left edge; the arrow alone sits over the LAND button.
         node('LandTutorial', [rect((0, 0), (0, 0), (640, 220), (30, 20), (0, 0))], [
             node('Hint', [rect((0, 1), (1, 1), (0, 90), (0, 0), (0.5, 1)),
-                          text('A new land is open!', 52, KEY)]),
+                          text('A new land is open!', 52, KEY),
+                          {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.08, 0.2, 0.9],
+                                                         'effectDistance': [3, -3]}}]),
             node('Arrow', [rect((0, 0), (0, 0), (110, 110), (260, 0), (0.5, 0)),
                            icon('Arrow')]),
         ], active=False),
@@ -184,11 +188,12 @@ def main_screen():
         node('Gear', [rect((0.5, 0.5), (0.5, 0.5), (92, 92)), icon('Gear')]),
     ])
 
-    insta = node('Insta', [rect((0, 0.5), (0, 0.5), (150, 150), (30, 260), (0, 0.5)),
+    insta = node('Insta', [rect((0, 0.5), (0, 0.5), (170, 200), (30, 260), (0, 0.5)),
                            image([0.85, 0.3, 0.6, 1]), {'type': 'Button'},
                            {'type': 'UiButtonSound'}, show_hide(FROM_LEFT, FROM_RIGHT)], [
-        node('Label', [rect((0, 0), (1, 1), (0, -70), (0, 20)), text('FOLLOW', 30)]),
-        node('Gift', [rect((0, 0), (1, 0), (0, 50), (0, 10), (0.5, 0)), text('+300', 34, GEM)]),
+        node('Heart', [rect((0.5, 1), (0.5, 1), (80, 80), (0, -10), (0.5, 1)), icon('Heart')]),
+        node('Label', [rect((0, 0), (1, 0), (0, 44), (0, 56), (0.5, 0)), text('FOLLOW', 30)]),
+        node('Gift', [rect((0, 0), (1, 0), (0, 50), (0, 8), (0.5, 0)), text('+300', 34, GEM)]),
     ])
 
     # Lifted clear of the banner ad, which takes the screen's bottom edge.
@@ -215,7 +220,7 @@ def main_screen():
 def main():
     path = os.path.join(ROOT, 'States', 'State_Main.prefab.json')
     with open(path, 'w') as f:
-        json.dump(main_screen(), f, indent=1)
+        json.dump(press_feedback(main_screen()), f, indent=1)
         f.write('\n')
 
 

@@ -6,6 +6,10 @@ output is committed.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import press_feedback, sparkle  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -77,7 +81,7 @@ def popup():
             node('HeroStage', [centred((600, 600), (0, 0)),
                                {'type': 'RawImage', 'fields': {'raycastTarget': False}}]),
         ]),
-        button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video'),
+        sparkle(button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video')),
         button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
     ])
     return {
@@ -101,7 +105,7 @@ def popup():
 def main():
     path = os.path.join(ROOT, 'States', 'Popup_InventoryReward.prefab.json')
     with open(path, 'w') as f:
-        json.dump(popup(), f, indent=1)
+        json.dump(press_feedback(popup()), f, indent=1)
         f.write('\n')
 
 

@@ -23,7 +23,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, ref  # noqa: E402
+from content_ui import WHITE, rect, image, ref, press_feedback  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -55,7 +55,7 @@ def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
+        json.dump(press_feedback(data), f, indent=1)
         f.write('\n')
 
 
@@ -539,9 +539,12 @@ def state_land():
         node('Banner', [rect((0, 1), (1, 1), (0, 220), (0, -240), (0.5, 1)), image(DARK, False)],
              [node('Label', [rect((0, 0), (1, 1)), text('Build your first house!\nTap it', 54)])]),
         # Moved over the building to unlock while the tutorial shows.
-        node('UnlockFirstItem', [centre((260, 260)), image([1, 0.85, 0.3, 0.35]),
+        # A soft glow and a pointing hand over it, not a tinted square.
+        node('UnlockFirstItem', [centre((300, 300)),
+                                 image([1, 1, 1, 0.85], sprite='Sprites/Icons/Glow'),
                                  {'type': 'Button'}], [
-            node('Ring', [rect((0, 0), (1, 1), (30, 30)), image([1, 0.85, 0.3, 0.5], False)]),
+            node('Hand', [rect((0.5, 0.5), (0.5, 0.5), (130, 130), (50, -70), (0.5, 1)),
+                          image(WHITE, False, sprite='Sprites/Icons/Hand', preserveAspect=True)]),
         ]),
     ], active=False)
     return node('State_Land', [rect((0, 0), (1, 1)), {'type': 'State_Land', 'fields': {

@@ -334,11 +334,12 @@ def more_roads():
     piece_section(63, 1, 1, 'HeavyDip', 36, f63, [
         piece('MassModifier', 'MassModifier', f63, 16)] + gem_line(f63, range(5, 34, 3), LANES[1:3]))
 
-    # 64: rails from both walls narrow the track to the middle lanes.
+    # 64: rails from both walls narrow the track to the middle lanes. Every rail meets its wall:
+    # a gap behind one would trap a runner.
     f64 = lambda z: -0.2 * z
     piece_section(64, 2, 2, 'Narrows', 34, f64, [
-        piece('Obstacle', 'Rail_L1', f64, 8, 2.9, -30), piece('Obstacle', 'Rail_R1', f64, 8, -2.9, 30),
-        piece('Obstacle', 'Rail_L2', f64, 18, 2.9, -30), piece('Obstacle', 'Rail_R2', f64, 18, -2.9, 30)]
+        piece('Obstacle', 'Rail_L1', f64, 8, 3.1, -30), piece('Obstacle', 'Rail_R1', f64, 8, -3.1, 30),
+        piece('Obstacle', 'Rail_L2', f64, 18, 3.1, -30), piece('Obstacle', 'Rail_R2', f64, 18, -3.1, 30)]
         + gem_line(f64, range(6, 32, 2), [LANES[1], LANES[2]]))
 
     # 65: crates across the lanes on a gentle slope, a rail after them.
@@ -346,7 +347,7 @@ def more_roads():
     piece_section(65, 1, 1, 'CrateRun', 34, f65, [
         piece('Effector_Crate', 'Crate_A', f65, 8, LANES[0]), piece('Effector_Crate', 'Crate_B', f65, 12, LANES[2]),
         piece('Effector_Crate', 'Crate_C', f65, 16, LANES[3]),
-        piece('Obstacle', 'Rail', f65, 24, -2.8, 40)] + gem_line(f65, range(4, 32, 4), LANES))
+        piece('Obstacle', 'Rail', f65, 24, -2.9, 40)] + gem_line(f65, range(4, 32, 4), LANES))
 
     # 66: a booster into a kicker over a gap in the gems, landing far below.
     def f66(z):
@@ -378,8 +379,8 @@ def more_roads():
     f69 = lambda z: -0.32 * z
     piece_section(69, 3, 5, 'Gauntlet', 36, f69, [
         piece('Effector_Crate', 'Crate_A', f69, 6, LANES[1]),
-        piece('Obstacle', 'Rail_L', f69, 12, 2.8, -40),
-        piece('Obstacle', 'Rail_R', f69, 16, -2.8, 40),
+        piece('Obstacle', 'Rail_L', f69, 12, 2.9, -40),
+        piece('Obstacle', 'Rail_R', f69, 16, -2.9, 40),
         piece('Effector_Crate', 'Crate_B', f69, 20, LANES[3]),
         piece('IgnoreInput', 'IgnoreInput', f69, 28)] + gem_line(f69, range(4, 34, 3), LANES))
 

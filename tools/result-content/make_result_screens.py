@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref  # noqa: E402
+from content_ui import WHITE, rect, image, text, node, ref, press_feedback, sparkle  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -125,8 +125,8 @@ def win_screen():
         ]),
         node('Added', [centred((400, 110), (0, 160)), text('', 80, GEM)], active=False),
         # Kept above the banner's strip at the screen's bottom.
-        button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
-               extra=(show_hide(POP, POP_OUT),), sprite='Video'),
+        sparkle(button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
+                       extra=(show_hide(POP, POP_OUT),), sprite='Video')),
         # Fades in place: a finger can press it the moment it appears.
         button('NoButton', (420, 120), (0, -170), GREY, 'no, thanks', 52,
                extra=(show_hide(FADE, QUICK_FADE),)),
@@ -181,7 +181,8 @@ def prelose_popup():
                 node('Fill', [rect((0, 0), (1, 1), (-10, -10)),
                               image(ORANGE, False, type=3, fillMethod=0, fillAmount=1)]),
             ]),
-            button('AdButton', (620, 190), (0, -90), GREEN, 'CONTINUE', 76, sprite='Video'),
+            sparkle(button('AdButton', (620, 190), (0, -90), GREEN, 'CONTINUE', 76,
+                           sprite='Video')),
             button('NoThanks', (420, 120), (0, -300), GREY, 'no, thanks', 52),
         ]),
     ])
@@ -216,7 +217,7 @@ def rateus_popup():
             node('Title', [centred((820, 140), (0, 320)), text('Enjoying the game?', 64)]),
             node('Hint', [centred((820, 90), (0, 220)), text('Tap a star to rate us', 48)]),
             node('Stars', [centred((760, 150), (0, 60))], stars),
-            button('Send', (520, 170), (0, -150), GREEN, 'SEND', 76),
+            sparkle(button('Send', (520, 170), (0, -150), GREEN, 'SEND', 76)),
             button('Close', (420, 120), (0, -330), GREY, 'NOT NOW', 52),
         ]),
     ])
@@ -260,7 +261,7 @@ def settings_popup():
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
+        json.dump(press_feedback(data), f, indent=1)
         f.write('\n')
 
 

@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, ref  # noqa: E402
+from content_ui import WHITE, rect, image, ref, press_feedback  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -52,7 +52,7 @@ def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
+        json.dump(press_feedback(data), f, indent=1)
         f.write('\n')
 
 
@@ -178,8 +178,8 @@ def slot(i):
         node('PlaceHolder', [rect((0.5, 0), (0.5, 0), (10, 10), (0, 34))],
              position=[0, 0, -80], scale=95),
         node('Lock', [rect((1, 0), (1, 0), (84, 84), (-10, 10), (1, 0)), image(BADGE, False)], [
-            node('Shackle', [centre((40, 30), (0, 22)), image(GOLD, False)]),
-            node('Body', [centre((58, 40), (0, -10)), image(GOLD, False)]),
+            node('Icon', [centre((68, 68)), image(WHITE, False, sprite='Sprites/Icons/Lock',
+                                                  preserveAspect=True)]),
         ], active=False),
         node('Question', [rect((0, 0), (1, 1)), image([0.1, 0.1, 0.16, 0.6], False)], [
             node('Mark', [rect((0, 0), (1, 1)), text('?', 180, [1, 1, 1, 0.85]),
@@ -253,7 +253,7 @@ def controls():
                                 image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
         # The price comes first: the button's caption is its first label.
         button('Unlock', (420, 150), (-120, 0), GREEN, [
-            node('Price', [rect((0.5, 0), (0.5, 0), (200, 70), (40, 10), (0.5, 0)),
+            node('Price', [rect((0.5, 0), (0.5, 0), (200, 70), (70, 10), (0.5, 0)),
                            text('250', 56, WHITE, 3), outline()]),
             node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-70, 16), (0.5, 0)),
                           image(WHITE, False, sprite='Sprites/Icons/Gem')]),
@@ -261,7 +261,7 @@ def controls():
                              text('UNLOCK RANDOM', 34)]),
         ]),
         button('AdGems', (260, 150), (250, 0), PURPLE, [
-            node('Price', [rect((0.5, 0), (0.5, 0), (160, 70), (30, 10), (0.5, 0)),
+            node('Price', [rect((0.5, 0), (0.5, 0), (160, 70), (40, 10), (0.5, 0)),
                            text('+100', 50, WHITE, 3), outline()]),
             node('Icon', [rect((0.5, 0), (0.5, 0), (56, 56), (-80, 16), (0.5, 0)),
                           image(WHITE, False, sprite='Sprites/Icons/Gem')]),
@@ -360,8 +360,8 @@ def theme_entry():
                          image(WHITE, False)]),
         node('Lock', [rect((0, 1), (1, 1), (-30, 250), (0, -15), (0.5, 1)),
                       image([0, 0, 0, 0.45], False)], [
-            node('Shackle', [centre((50, 40), (0, 30)), image(GOLD, False)]),
-            node('Body', [centre((76, 56), (0, -14)), image(GOLD, False)]),
+            node('Icon', [centre((110, 110)), image(WHITE, False, sprite='Sprites/Icons/Lock',
+                                                    preserveAspect=True)]),
         ]),
         node('Active', [rect((1, 1), (1, 1), (150, 56), (10, 10), (1, 1)), image(GREEN, False)], [
             node('Label', [rect((0, 0), (1, 1)), text('IN USE', 32)]),

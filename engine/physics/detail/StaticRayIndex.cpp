@@ -70,6 +70,14 @@ void StaticRayIndex::Build(const btCollisionWorld& world) {
   valid_ = true;
 }
 
+void StaticRayIndex::GatherMoving(const btCollisionWorld& world) {
+  moving_.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i)
+    if (Moving(objects[i])) moving_.push_back(objects[i]);
+  movingValid_ = true;
+}
+
 namespace {
 // Collects the moving objects among the broadphase leaves whose boxes meet the query box.
 struct MovingLeaves : btDbvt::ICollide {
@@ -86,14 +94,20 @@ void StaticRayIndex::Candidates(const btCollisionWorld& world, const btVector3& 
                                 const btVector3& hi, std::vector<btCollisionObject*>& out) {
   if (!valid_) Build(world);
   out.clear();
-  // Moving bodies come from the broadphase's own trees (Bullet keeps them balanced as bodies
-  // move), so a ray costs the few bodies near it instead of a pass over every runner. The tree
-  // test is the same inclusive box test as Meets(), so the same objects are found.
-  const auto* broadphase = static_cast<const btDbvtBroadphase*>(world.getBroadphase());
-  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-  MovingLeaves collect;
-  collect.out = &out;
-  for (const btDbvt& set : broadphase->m_sets) set.collideTV(set.m_root, box, collect);
+  // A few moving bodies are met one by one. Many come from the broadphase's own trees (Bullet
+  // keeps them balanced as bodies move), so a ray costs the bodies near it instead of a pass over
+  // every runner. The tree test is the same inclusive box test as Meets(): the same objects.
+  if (!movingValid_) GatherMoving(world);
+  if (moving_.size() <= kFewMoving) {
+    for (btCollisionObject* o : moving_)
+      if (Meets(o, lo, hi)) out.push_back(o);
+  } else {
+    const auto* broadphase = static_cast<const btDbvtBroadphase*>(world.getBroadphase());
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    MovingLeaves collect;
+    collect.out = &out;
+    for (const btDbvt& set : broadphase->m_sets) set.collideTV(set.m_root, box, collect);
+  }
   for (btCollisionObject* o : long_)
     if (Meets(o, lo, hi)) out.push_back(o);
   const float from = lo[axis_] - longest_;

@@ -15,8 +15,8 @@ class StaticRayIndex {
  public:
   // A static object came, went or moved: everything is rebuilt before the next query.
   void InvalidateStatic() { valid_ = false; }
-  // A moving object came or went: the broadphase already knows, nothing to rebuild.
-  void InvalidateMoving() {}
+  // A moving object came or went: the list of moving objects is gathered again.
+  void InvalidateMoving() { movingValid_ = false; }
 
   // The objects whose boxes meet the box [lo, hi], in the world's own order (so that ties
   // between equally near hits resolve as a pass over every object would).
@@ -30,12 +30,17 @@ class StaticRayIndex {
     btCollisionObject* object;
   };
   void Build(const btCollisionWorld& world);
+  void GatherMoving(const btCollisionWorld& world);
+  // Up to this many moving objects a pass over them beats walking the broadphase trees.
+  static constexpr size_t kFewMoving = 24;
 
   bool valid_ = false;
+  bool movingValid_ = false;
   int axis_ = 2;
-  float longest_ = 0;                     // the longest indexed box along the axis
-  std::vector<Entry> sorted_;             // static objects by the low end of their boxes
-  std::vector<btCollisionObject*> long_;  // static boxes too long to index
+  float longest_ = 0;                       // the longest indexed box along the axis
+  std::vector<Entry> sorted_;               // static objects by the low end of their boxes
+  std::vector<btCollisionObject*> long_;    // static boxes too long to index
+  std::vector<btCollisionObject*> moving_;  // bodies and objects that ride on them
 };
 
 }  // namespace Engine::detail

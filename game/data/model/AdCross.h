@@ -1,18 +1,10 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
-#include "engine/reflect/FieldVisitor.h"
+#include "platform/crosspromo/CrossAdsSettings.h"
 
 namespace Zel::Model {
 
-// Cross-promotion switches; a remote record is taken only when `adcross` is above 0.
-struct AdCross {
-  int32_t adcross = 0;
-  int32_t minLevel = 4;
-  int32_t interval = 3;
-  std::string names;
-  ZEL_RECORD(AdCross, adcross, minLevel, interval, names)
-};
+// The cross-promotion switches belong to the platform's cross-promotion; the configuration
+// keeps them under this name (the same JSON members).
+using AdCross = CrossAdsSettings;
 
 }  // namespace Zel::Model

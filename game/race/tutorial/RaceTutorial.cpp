@@ -80,6 +80,24 @@ void RaceTutorial::ResetProgress() {
     Engine::KeyValueStore::Main().DeleteKey(KeyOf(static_cast<Step>(i)));
 }
 
+bool RaceTutorial::Done(Step step) const {
+  const int i = static_cast<int>(step);
+  return i < 0 || i >= kSteps || done_[i];
+}
+
+void RaceTutorial::Mark(Step step) {
+  const int i = static_cast<int>(step);
+  if (i < 0 || i >= kSteps || done_[i]) return;
+  done_[i] = true;
+  MarkDone(step);
+}
+
+void RaceTutorial::SkipHere() {
+  Skip();
+  for (bool& d : done_) d = true;
+  Show(Step::None);
+}
+
 void RaceTutorial::OnCreate() {
   if (hand) handRest_ = hand->AnchoredPosition();
   if (panel) panel->alpha = 0;
@@ -88,14 +106,14 @@ void RaceTutorial::OnCreate() {
   if (skipButton) {
     skipButton->GetSceneObject()->SetActive(false);
     skipButton->onClick.Add([self = Engine::Ref<RaceTutorial>(this)] {
-      Skip();
-      if (self) self->Show(Step::None);
+      if (self) self->SkipHere();
     });
   }
 }
 
 void RaceTutorial::OnStart() {
-  finished_ = AllDone();
+  for (int i = 0; i < kSteps; ++i) done_[i] = IsDone(static_cast<Step>(i));
+  finished_ = std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
   auto* playing = GetComponentInParent<State_Playing>();
   if (playing && playing->controller)
     playing->controller->onStateChanged.Add(
@@ -106,7 +124,7 @@ void RaceTutorial::OnStart() {
 
 void RaceTutorial::OnController(UiPlayerControllerBase::State s) {
   // A press while rolling on the ground is a jump; the snapshot is from before the press.
-  if (s == UiPlayerControllerBase::State::Down && rollingOnGround_) MarkDone(Step::Jump);
+  if (s == UiPlayerControllerBase::State::Down && rollingOnGround_) Mark(Step::Jump);
 }
 
 void RaceTutorial::OnPhysicsStep() {
@@ -116,11 +134,11 @@ void RaceTutorial::OnPhysicsStep() {
 
 void RaceTutorial::Observe(Player& p, float dt) {
   using Mode = Player::StateMode;
-  if (p.State == Mode::Walking) MarkDone(Step::Walk);
-  if (p.State == Mode::Rolling && !p.pointerIsDown) MarkDone(Step::Roll);
-  if (p.parachute && p.parachute->state == Parachute::StateMode::Open) MarkDone(Step::Parachute);
+  if (p.State == Mode::Walking) Mark(Step::Walk);
+  if (p.State == Mode::Rolling && !p.pointerIsDown) Mark(Step::Roll);
+  if (p.parachute && p.parachute->state == Parachute::StateMode::Open) Mark(Step::Parachute);
   // The stand-still hint has done its work once the runner moves off under the finger again.
-  if (stuckHinted_ && p.State == Mode::Walking) MarkDone(Step::Stuck);
+  if (stuckHinted_ && p.State == Mode::Walking) Mark(Step::Stuck);
 
   walkingFor_ = p.State == Mode::Walking && p.isGrounded ? walkingFor_ + dt : 0;
   rollingOnGround_ = p.State == Mode::Rolling && p.isGrounded && !p.pointerIsDown;
@@ -135,13 +153,12 @@ RaceTutorial::Step RaceTutorial::Wanted() const {
   Player* p = Playground::player.Get();
   if (!p || finished_ || p->State == Mode::Finished || p->LevelEndEntered || p->IgnoreInput)
     return Step::None;
-  if (!IsDone(Step::Walk)) return p->State == Mode::Ready ? Step::Walk : Step::None;
-  if (!IsDone(Step::Parachute) && !p->isGrounded && !p->pointerIsDown && p->CanParachute())
+  if (!Done(Step::Walk)) return p->State == Mode::Ready ? Step::Walk : Step::None;
+  if (!Done(Step::Parachute) && !p->isGrounded && !p->pointerIsDown && p->CanParachute())
     return Step::Parachute;
-  if (!IsDone(Step::Roll) && walkingFor_ >= rollAfter) return Step::Roll;
-  if (!IsDone(Step::Jump) && IsDone(Step::Roll) && rollingOnGroundFor_ >= jumpAfter)
-    return Step::Jump;
-  if (!IsDone(Step::Stuck) && stillFor_ >= stuckAfter) return Step::Stuck;
+  if (!Done(Step::Roll) && walkingFor_ >= rollAfter) return Step::Roll;
+  if (!Done(Step::Jump) && Done(Step::Roll) && rollingOnGroundFor_ >= jumpAfter) return Step::Jump;
+  if (!Done(Step::Stuck) && stillFor_ >= stuckAfter) return Step::Stuck;
   return Step::None;
 }
 
@@ -152,14 +169,14 @@ void RaceTutorial::Show(Step step) {
   gestureTime_ = 0;
   if (step != Step::None && label) label->text = TextOf(step);
   if (skipButton) skipButton->GetSceneObject()->SetActive(step != Step::None);
-  if (AllDone()) finished_ = true;
+  if (std::all_of(done_.begin(), done_.end(), [](bool d) { return d; })) finished_ = true;
 }
 
 void RaceTutorial::OnFrame() {
   const float dt = Engine::Time::UnscaledDeltaTime();
   if (shown_ != Step::None) shownFor_ += dt;
   const Step want = Wanted();
-  if (shown_ != Step::None && IsDone(shown_)) {
+  if (shown_ != Step::None && Done(shown_)) {
     Show(Step::None);  // done: off at once, the player needs the view
   } else if (want != shown_ && (shown_ == Step::None || shownFor_ >= minShowSeconds)) {
     Show(want);

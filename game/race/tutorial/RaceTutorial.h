@@ -61,11 +61,17 @@ class RaceTutorial : public Engine::Component {
   void OnPhysicsStep() override;
 
  private:
+  // This race's copy of the progress: read once, written through (the store is not read on
+  // every physics step).
+  bool Done(Step step) const;
+  void Mark(Step step);
+  void SkipHere();  // SKIP: every lesson done, here and in the store
   void Observe(Player& p, float dt);
   void Show(Step step);
   void Animate(float dt);
   void OnController(UiPlayerControllerBase::State s);
 
+  std::array<bool, kSteps> done_{};
   Step shown_ = Step::None;
   float shownFor_ = 0;
   float alpha_ = 0;

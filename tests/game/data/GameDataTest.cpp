@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 #include "engine/device/KeyValueStore.h"
+#include "engine/reflect/Json.h"
 #include "frame/Core.h"
 #include "frame/StartupHooks.h"
 #include "game/data/Ad.h"
@@ -15,6 +17,7 @@
 #include "game/data/DataStartup.h"
 #include "game/data/Profile.h"
 #include "game/data/info/PlayInfo.h"
+#include "platform/crosspromo/CrossAdsHost.h"
 #include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
 #include "services/loader/Loader.h"
@@ -111,6 +114,24 @@ TEST_F(GameDataTest, ConfigUrlFollowsGameNameAndVersion) {
                                std::to_string(Config::Instance().version) + "/config.txt?";
   EXPECT_EQ(url.rfind(expected, 0), 0u) << url;
   EXPECT_GT(url.size(), expected.size());
+}
+
+TEST_F(GameDataTest, TheCrossPromotionWorksOnTheConfigurationsRecord) {
+  InstallDataAccessors();
+  EXPECT_EQ(&CrossAdsHost::Settings(), &Config::AdCross());
+  EXPECT_EQ(CrossAdsHost::ListUrl().rfind(Config::ServerUrls().crossAds, 0), 0u);
+  CrossAdsHost::Settings().names = "abc";
+  CrossAdsHost::Save();
+  NewProcess();
+  EXPECT_EQ(CrossAdsHost::Settings().names, "abc");
+  // The record keeps its members in the stored and downloaded configuration.
+  ASSERT_TRUE(Config::Save(R"({"adCross":{"adcross":2,"minLevel":7,"interval":5,"names":"xy"}})"));
+  const CrossAdsSettings& s = CrossAdsHost::Settings();
+  EXPECT_EQ(std::tie(s.adcross, s.minLevel, s.interval, s.names),
+            std::make_tuple(2, 7, 5, std::string("xy")));
+  EXPECT_EQ(Engine::Json::Write(Model::AdCross{}),
+            R"({"adcross":0,"interval":3,"minLevel":4,"names":""})");
+  CrossAdsHost::Uninstall();
 }
 
 TEST_F(GameDataTest, PrecedenceDefaultsAssetStoredDownload) {

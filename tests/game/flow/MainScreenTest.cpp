@@ -6,6 +6,7 @@
 #include "game/flow/State_Main.h"
 #include "game/flow/UiButtonOpen.h"
 #include "game/flow/UiPlayModelView.h"
+#include "game/meta/presenters/UiPressFeedback.h"
 #include "game/race/State_Playing.h"
 
 namespace FlowTest {
@@ -68,6 +69,30 @@ TEST_F(MainScreen, LevelLocksShowAndAnswerByTheProfileLevel) {
     Zel::UiButtonOpen::openLand = nullptr;
     Zel::UiButtonOpen::openShop = nullptr;
   }
+}
+
+// A held button gives under the finger and springs back when it is let go, whatever size its
+// transition left it at; the click still lands.
+TEST_F(MainScreen, ButtonsShrinkWhileHeldAndSpringBack) {
+  Profile::SetLevel(16);
+  State_Main* main = Open();
+  Seconds(2);  // the slide-ins are over
+  Engine::SceneObject* shop = At(main, "BottomBar/ShopButton");
+  auto* feedback = shop->GetComponent<Zel::UiPressFeedback>();
+  ASSERT_NE(feedback, nullptr);
+  int opened = 0;
+  Zel::UiButtonOpen::openShop = [&] { ++opened; };
+  const glm::vec3 rest = shop->GetTransform().LocalScale();
+  Finger().Press(CentreOf(feedback)).Hold(3);
+  Frames(3);
+  EXPECT_TRUE(feedback->Down());
+  EXPECT_NEAR(shop->GetTransform().LocalScale().x, rest.x * feedback->pressedScale, 1e-4f);
+  Finger().Release();
+  Frames(3);
+  EXPECT_FALSE(feedback->Down());
+  EXPECT_NEAR(shop->GetTransform().LocalScale().x, rest.x, 1e-4f);
+  EXPECT_EQ(opened, 1);
+  Zel::UiButtonOpen::openShop = nullptr;
 }
 
 TEST_F(MainScreen, LandProgressShowsTheKeysTowardsTheNextLand) {

@@ -70,14 +70,14 @@ TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
 
 // A sample of levels played out to the last runner: every race ends by itself, every runner that
 // reaches the end crosses the finish line whatever its height, bots do not hang under their
-// canopies and the last runner stops soon after the player. ZEL_RACE_SAMPLE="L1 L2 SEEDS" widens
-// the sample and prints one line per race.
+// canopies and the last runner stops soon after the player. ZEL_RACE_SAMPLE="L1 L2 SEEDS [FIRST]"
+// widens the sample and prints one line per race.
 TEST_F(RaceEndToEnd, SampledRacesPlayOutToTheLastRunner) {
-  int first = 1, last = 30, seeds = 1, step = 3;
+  int first = 1, last = 30, seeds = 1, step = 3, seed0 = 1;
   const char* wide = std::getenv("ZEL_RACE_SAMPLE");
-  if (wide && std::sscanf(wide, "%d %d %d", &first, &last, &seeds) == 3) step = 1;
+  if (wide && std::sscanf(wide, "%d %d %d %d", &first, &last, &seeds, &seed0) >= 3) step = 1;
   for (int level = first; level <= last; level += step) {
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = seed0; seed < seed0 + seeds; ++seed) {
       TearDown();
       SetUp();
       Random::SeedGlobal(static_cast<uint64_t>(seed));

@@ -93,7 +93,9 @@ struct RaceWatcher {
       if (r.crossed && r.landedAt < 0 && p->isGrounded && at.z > finishZ + 12)
         r.landedAt = at.z - finishZ;
       if (p->rigid && p->rigid->IsKinematic()) r.piped = true;
-      bool open = p->parachute && p->parachute->state == Zel::Parachute::StateMode::Open;
+      // Finished runners hop in place; a canopy left open then holds nobody up.
+      bool open = p->parachute && p->parachute->state == Zel::Parachute::StateMode::Open &&
+                  r.finishedAt < 0;
       if (open && r.canopyFrom < 0) r.canopyFrom = now;
       if (!open && r.canopyFrom >= 0) r.canopyFrom = -1;
       if (r.canopyFrom >= 0) r.longestCanopy = std::max(r.longestCanopy, now - r.canopyFrom);
@@ -113,8 +115,8 @@ struct RaceWatcher {
 
   std::string Json(int level, uint64_t seed) const {
     std::string s =
-        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},", level,
-                    seed, Zel::PlayInfo::stats.rank, Zel::Playground::jackPot ? "true" : "false");
+        fmt::format("{{\"level\":{},\"seed\":{},\"rank\":{},\"jackpot\":{},", level, seed,
+                    Zel::PlayInfo::stats.rank, Zel::Playground::jackPot ? "true" : "false");
     s += "\"roads\":[";
     for (size_t i = 0; i < Zel::PlayInfo::level.roads.size(); ++i)
       s += (i ? "," : "") + std::to_string(Zel::PlayInfo::level.roads[i]);

@@ -14,7 +14,7 @@ class CrossAdsList : public CrossPromoFixture {
   // One start of the game as far as the list is concerned: the loader's sequence with the
   // list's start-up hook, to the load-completed calls.
   bool Boot() {
-    Zel::Config::ServerUrls().crossAds = server.Url("/ads/crossvideoads.txt");
+    listUrl = server.Url("/ads/crossvideoads.txt");
     Loader::RegisterStartupHooks();
     Zel::RegisterCrossPromoStartupHooks();
     for (auto p : {Lumora::StartupHooks::Phase::BeforeSplashScreen,
@@ -72,7 +72,7 @@ TEST_F(CrossAdsList, RemoteSettingsApplyOnlyAfterADownloadAndAreSaved) {
     const char* name;
     bool downloaded;
     std::map<std::string, std::string> remote;
-    Zel::Model::AdCross expected;
+    Zel::CrossAdsSettings expected;
   };
   const std::map<std::string, std::string> singles = {
       {"ad_cross_minlevel", "7"}, {"ad_cross_interval", "2"}, {"ad_cross_names", "ab"}};
@@ -91,8 +91,8 @@ TEST_F(CrossAdsList, RemoteSettingsApplyOnlyAfterADownloadAndAreSaved) {
   };
   for (const Case& c : cases) {
     Fresh();
-    Zel::Config::AdCross() = {0, 4, 3, "x"};
-    Zel::Config::Save();
+    settings = {0, 4, 3, "x"};
+    Zel::CrossAdsHost::Save();
     Fresh();
     analytics->remote = c.remote;
     const std::string list = ListText({"a"});
@@ -102,7 +102,7 @@ TEST_F(CrossAdsList, RemoteSettingsApplyOnlyAfterADownloadAndAreSaved) {
         });
     ASSERT_TRUE(Boot()) << c.name;
     Fresh();  // what was saved
-    const auto& got = Zel::Config::AdCross();
+    const auto& got = settings;
     EXPECT_EQ(got.adcross, c.expected.adcross) << c.name;
     EXPECT_EQ(got.minLevel, c.expected.minLevel) << c.name;
     EXPECT_EQ(got.interval, c.expected.interval) << c.name;
@@ -112,9 +112,9 @@ TEST_F(CrossAdsList, RemoteSettingsApplyOnlyAfterADownloadAndAreSaved) {
 
 TEST_F(CrossAdsList, AnEntryIsAllowedWhenItsIdOccursInTheNames) {
   SetList({Ad("a"), Ad("ab"), Ad("abc"), Ad(""), Ad("bc"), Ad("d"), Ad("abcd")});
-  Zel::Config::AdCross().names = "abc";
+  settings.names = "abc";
   EXPECT_EQ(Ids(CrossAdsConfig::GetList()), (std::vector<std::string>{"a", "ab", "abc", "", "bc"}));
-  Zel::Config::AdCross().names = "";
+  settings.names = "";
   EXPECT_EQ(Ids(CrossAdsConfig::GetList()), (std::vector<std::string>{""}));
 
   SetList({});

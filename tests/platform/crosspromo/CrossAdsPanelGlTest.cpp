@@ -52,7 +52,7 @@ class CrossAdsPanelGl : public CrossPromoFixture {
 TEST_F(CrossAdsPanelGl, TheVideoFramesShowOnScreen) {
   RegisterUiComponents();
   Zel::RegisterCrossPromoComponents();
-  Zel::Config::AdCross().names = "a";
+  settings.names = "a";
   Infrastructure::Profile::SetLevel(6);
   CrossAd ad = Ad("a", "http://127.0.0.1:9/promo/a.mp4");
   const std::string path = Zel::CrossAdsCache::CachePath(ad.videoUrl);

@@ -7,9 +7,9 @@
 #include "engine/device/Application.h"
 #include "engine/net/HttpClient.h"
 #include "frame/StartupHooks.h"
-#include "game/data/Config.h"
 #include "platform/crosspromo/AdvertisingId.h"
 #include "platform/crosspromo/CrossAdsConfig.h"
+#include "platform/crosspromo/CrossAdsHost.h"
 #include "platform/crosspromo/UiCrossAds.h"
 #include "tests/platform/crosspromo/PromoServer.h"
 #include "tests/platform/crosspromo/TestVideo.h"
@@ -40,6 +40,10 @@ class CrossPromoFixture : public ServicesTest::ServicesFixture {
   void Fresh() {
     Forget();
     NewProcess();
+    // The game's part: the settings record it keeps and stores, and the list's address.
+    settings = stored;
+    Zel::CrossAdsHost::Install({[this]() -> Zel::CrossAdsSettings& { return settings; },
+                                [this] { return listUrl; }, [this] { stored = settings; }});
     analytics = std::make_shared<ServicesTest::FakeAnalytics>();
     Infrastructure::Analytics::Initialize(analytics);
     Zel::AdvertisingId::SetSource([](Zel::AdvertisingId::Answer answer) { answer(kAdId); });
@@ -52,7 +56,7 @@ class CrossPromoFixture : public ServicesTest::ServicesFixture {
   void Forget() {
     CrossAdsConfig::Uninstall();
     CrossAdsConfig::Unload();
-    Zel::Config::Unload();
+    Zel::CrossAdsHost::Uninstall();
     Lumora::StartupHooks::Reset();
     Zel::UiCrossAds::advertisingId.clear();
   }
@@ -88,6 +92,10 @@ class CrossPromoFixture : public ServicesTest::ServicesFixture {
   std::string Scratch(const std::string& name) const { return (dataDir / name).string(); }
 
   PromoServer server;
+  // The settings as the game holds them in memory, and as it stored them for the next start.
+  Zel::CrossAdsSettings settings;
+  Zel::CrossAdsSettings stored;
+  std::string listUrl;
   std::shared_ptr<ServicesTest::FakeAnalytics> analytics;
   std::vector<std::string> opened;
 };

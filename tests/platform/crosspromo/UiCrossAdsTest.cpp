@@ -29,8 +29,8 @@ class CrossAdsPanel : public CrossPromoFixture {
     Settings(4, 3, "abc");
     Infrastructure::Profile::SetLevel(6);
   }
-  static void Settings(int minLevel, int interval, const std::string& names) {
-    auto& s = Zel::Config::AdCross();
+  void Settings(int minLevel, int interval, const std::string& names) {
+    auto& s = settings;
     s.minLevel = minLevel;
     s.interval = interval;
     s.names = names;

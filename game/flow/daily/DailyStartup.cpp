@@ -1,4 +1,4 @@
-#include "platform/daily/DailyStartup.h"
+#include "game/flow/daily/DailyStartup.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include "frame/OnlineTimer.h"
 #include "frame/StartupHooks.h"
 #include "game/data/Config.h"
-#include "platform/daily/UiDailyReward.h"
+#include "game/flow/daily/UiDailyReward.h"
 #include "services/analytics/Analytics.h"
 #include "services/loader/Loader.h"
 #include "services/profile/Profile.h"

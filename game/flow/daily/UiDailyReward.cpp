@@ -1,4 +1,4 @@
-#include "platform/daily/UiDailyReward.h"
+#include "game/flow/daily/UiDailyReward.h"
 
 #include "frame/GameManager.h"
 #include "frame/OnlineTimer.h"
