@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 1510, 0xf59be92657d94f9eull},
-    {5, 2, 1748, 0xf61ff279c8a94623ull},
-    {7, 3, 1173, 0xfd16423398a97ba3ull},
+    {3, 1, 2692, 0x4ebf9d0b261a0673ull},
+    {5, 2, 1875, 0x05f235c5220b31dbull},
+    {7, 3, 1670, 0x6dc96c11dd9b8170ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {

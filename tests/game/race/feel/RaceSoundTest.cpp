@@ -123,7 +123,8 @@ TEST_F(RaceSound, AGemStreakClimbsInWhatIsHeard) {
 TEST_F(RaceSound, ARaceVariesItsRepeatsAndClimbsThroughItsGemStreaks) {
   bool done = false;
   Zel::RaceLauncher::EnsureRuntime();
-  Zel::RaceLauncher::PrepareLevel(5, [&](const Zel::RaceLauncher::Result&) { done = true; });
+  // A level whose track lays its gems in long rows, so the streak has room to climb.
+  Zel::RaceLauncher::PrepareLevel(10, [&](const Zel::RaceLauncher::Result&) { done = true; });
   Zel::RaceLauncher::Start(true);
   Lumora::AudioManager::SetMusicVolume(1);  // the whole mix, music and all
   backend->TakeCapture();
