@@ -1,6 +1,21 @@
 """Building blocks of screen layouts (prefab JSON) shared by the content generators."""
 
+import json
+import os
+
 WHITE = [1, 1, 1, 1]
+
+
+def writer(root, prepare=None):
+    """A write(rel, data) storing data (through prepare, if given) at root/rel as the committed
+    content is stored: JSON with a one-space indent and a closing newline."""
+    def write(rel, data):
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as f:
+            json.dump(prepare(data) if prepare else data, f, indent=1)
+            f.write('\n')
+    return write
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
@@ -17,18 +32,35 @@ def image(color, raycast=True, **extra):
     return {'type': 'Image', 'fields': fields}
 
 
-def text(value, size, color=WHITE, alignment=4):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
-                                       'color': color, 'raycastTarget': False}}
+def text(value, size, color=WHITE, alignment=4, **extra):
+    fields = {'text': value, 'fontSize': size, 'alignment': alignment, 'color': color,
+              'raycastTarget': False}
+    fields.update(extra)
+    return {'type': 'Text', 'fields': fields}
 
 
-def node(name, components, children=(), active=True):
-    n = {'name': name, 'components': components}
+def node(name, components=(), children=(), active=True, **extra):
+    n = {'name': name, 'components': list(components)}
     if not active:
         n['active'] = False
     if children:
         n['children'] = list(children)
+    n.update(extra)
     return n
+
+
+def centre(size, pos=(0, 0)):
+    """A box of this size, placed from the middle of its parent."""
+    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
+
+
+def icon(name, **extra):
+    return image(WHITE, False, sprite='Sprites/Icons/' + name, preserveAspect=True, **extra)
+
+
+def show_hide(show, hide):
+    """Plays in when the screen shows the element, out when it hides (preset ids of the UI kit)."""
+    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
 
 
 def ref(path, component=None):

@@ -11,7 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref, press_feedback  # noqa: E402
+from content_ui import (  # noqa: E402
+    WHITE, icon, image, node, press_feedback, rect, ref, show_hide, text)
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -29,17 +30,8 @@ def view(kind, **refs):
     return {'type': 'UiPlayModelView', 'fields': fields}
 
 
-def show_hide(show, hide):
-    """Slides or pops in when the screen shows, out when it closes (preset ids of the UI kit)."""
-    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
-
-
 # Preset ids of Configs/UiShowHideConfig.
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, POP_OUT = 1, 2, 3, 4, 5, 8
-
-
-def icon(name):
-    return image(WHITE, False, sprite='Sprites/Icons/' + name, preserveAspect=True)
 
 
 def counter(name, side, sprite, kind):

@@ -15,6 +15,7 @@
   Popup_NewLandUnlocked (.prefab.json).
 Run from anywhere; the output is committed.
 """
+import functools
 import json
 import math
 import os
@@ -23,9 +24,14 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, ref, press_feedback  # noqa: E402
+from content_ui import (  # noqa: E402
+    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, writer)
+from content_ui import text as ui_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+write = writer(ROOT, press_feedback)
+# Texts run on past their box rather than wrap.
+text = functools.partial(ui_text, horizontalOverflow=1)
 
 LANDS = 6
 REQUIRED_KEYS = [0, 10, 25, 45, 70, 100]  # never falling: the newest open land is counted
@@ -49,38 +55,6 @@ GOLD = [1.0, 0.82, 0.25, 1]
 CAMERA_HEIGHT = 18
 CAMERA_FOV = 16
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, POP_OUT = 1, 2, 3, 4, 5, 6, 8
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(press_feedback(data), f, indent=1)
-        f.write('\n')
-
-
-def node(name, components=(), children=(), active=True, **extra):
-    n = {'name': name, 'components': list(components)}
-    if not active:
-        n['active'] = False
-    if children:
-        n['children'] = list(children)
-    n.update(extra)
-    return n
-
-
-def text(value, size, color=WHITE, alignment=4):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
-                                       'color': color, 'raycastTarget': False,
-                                       'horizontalOverflow': 1}}
-
-
-def show_hide(show, hide):
-    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
-
-
-def centre(size, pos=(0, 0)):
-    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
 
 
 def button(name, size, pos, colour, children, anchor=(0.5, 0.5), active=True, extra=()):

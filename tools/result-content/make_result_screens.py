@@ -3,15 +3,16 @@
 assets/States/State_Win, Popup_Pause, Popup_Prelose, Popup_Lose, Popup_Rateus and
 Popup_Settings (.prefab.json). Run from anywhere; the output is committed.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, text, node, ref, press_feedback, sparkle  # noqa: E402
+from content_ui import (  # noqa: E402
+    WHITE, icon, image, node, press_feedback, rect, ref, show_hide, sparkle, text, writer)
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+write = writer(ROOT, press_feedback)
 
 DIM = [0.02, 0.03, 0.08, 0.78]
 PANEL = [0.16, 0.2, 0.32, 0.96]
@@ -26,17 +27,8 @@ STAR_OFF = [0.3, 0.32, 0.4, 1]
 PLACES = 4
 
 
-def icon(name, **extra):
-    return image(WHITE, False, sprite='Sprites/Icons/' + name, preserveAspect=True, **extra)
-
-
 def centred(size, pos=(0, 0)):
     return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def show_hide(show, hide):
-    """Plays in when the screen shows the element, out when it hides (UI kit preset ids)."""
-    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
 
 
 # Preset ids of Configs/UiShowHideConfig.
@@ -256,13 +248,6 @@ def settings_popup():
                    extra=({'type': 'UiBackButton'},)),
         ]),
     ])
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    with open(path, 'w') as f:
-        json.dump(press_feedback(data), f, indent=1)
-        f.write('\n')
 
 
 def main():

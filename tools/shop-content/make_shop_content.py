@@ -12,15 +12,21 @@
   States/Popup_ShopTheme.prefab.json.
 Run from anywhere after the runner templates exist; the output is committed.
 """
+import functools
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import WHITE, rect, image, ref, press_feedback  # noqa: E402
+from content_ui import (  # noqa: E402
+    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, writer)
+from content_ui import text as ui_text  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+write = writer(ROOT, press_feedback)
+# Texts run on past their box rather than wrap.
+text = functools.partial(ui_text, horizontalOverflow=1)
 
 # Hero ids on each page: normal, legendary, ad, inventory. Hero 0 is the new player's.
 PAGES = [list(range(0, 6)), list(range(6, 12)), list(range(12, 18)), list(range(18, 23))]
@@ -48,41 +54,9 @@ CAMERA_FOV = 18
 WORLD_UNIT = 0.006
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(press_feedback(data), f, indent=1)
-        f.write('\n')
-
-
-def centre(size, pos=(0, 0)):
-    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def text(value, size, color=WHITE, alignment=4):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': alignment,
-                                       'color': color, 'raycastTarget': False,
-                                       'horizontalOverflow': 1}}
-
-
 def outline(color=(0, 0, 0, 0.6), distance=(2, -2)):
     return {'type': 'Outline', 'fields': {'effectColor': list(color),
                                           'effectDistance': list(distance)}}
-
-
-def node(name, components, children=(), active=True, **extra):
-    n = {'name': name, 'components': components}
-    if not active:
-        n['active'] = False
-    if children:
-        n['children'] = list(children)
-    n.update(extra)
-    return n
-
-
-def show_hide(show, hide):
-    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
 
 
 def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None):
