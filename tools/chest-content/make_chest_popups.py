@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import press_feedback, sparkle  # noqa: E402
+from content_ui import image, node, press_feedback, show_hide, sparkle, text  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = os.path.join(ASSETS, "States")
@@ -22,31 +22,8 @@ def full():
     return rect((0, 0), amin=(0, 0), amax=(1, 1))
 
 
-def image(color, raycast=True):
-    fields = {"color": list(color)}
-    if not raycast:
-        fields["raycastTarget"] = False
-    return {"type": "Image", "fields": fields}
-
-
-def text(value, size, color=(1, 1, 1, 1)):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": 4,
-                                       "color": list(color), "raycastTarget": False}}
-
-
-def node(name, components, children=None):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    return n
-
-
 def label(value, size, color=(1, 1, 1, 1)):
     return node("Label", [full(), text(value, size, color)])
-
-
-def show_hide(start, hide):
-    return {"type": "UiShowHide", "fields": {"startConfigId": start, "hideConfigId": hide}}
 
 
 def icon(name):

@@ -8,40 +8,20 @@ overlay canvas on top of everything.
 Run from anywhere: python3 tools/console-content/make_console_screens.py [assets-dir]
 The output is committed; run again after changing this file.
 """
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import WHITE, image, node, rect, writer  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 ROOT = os.path.abspath(ROOT)
+write = writer(ROOT)
 
-WHITE = [1, 1, 1, 1]
 INK = [0.09, 0.11, 0.17, 1]
 ACCENT = [1, 0.75, 0.2, 1]
 GREEN = [0.3, 0.75, 0.35, 1]
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
-        f.write('\n')
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(anchor_min),
-                                                'anchorMax': list(anchor_max),
-                                                'pivot': list(pivot), 'sizeDelta': list(size),
-                                                'anchoredPosition': list(pos)}}
-
-
-def image(color, raycast=True):
-    fields = {'color': color}
-    if not raycast:
-        fields['raycastTarget'] = False
-    return {'type': 'Image', 'fields': fields}
 
 
 def text(value, size, color=WHITE, alignment=4, overflow=False):
@@ -50,13 +30,6 @@ def text(value, size, color=WHITE, alignment=4, overflow=False):
     if overflow:
         fields['verticalOverflow'] = 1
     return {'type': 'Text', 'fields': fields}
-
-
-def node(name, components, children=()):
-    o = {'name': name, 'components': components}
-    if children:
-        o['children'] = list(children)
-    return o
 
 
 def button(name, r, color, label, label_size):

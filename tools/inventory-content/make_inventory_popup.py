@@ -9,7 +9,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import press_feedback, sparkle  # noqa: E402
+from content_ui import (  # noqa: E402
+    WHITE, image, node, press_feedback, rect, show_hide, sparkle, text)
+from content_ui import centre as centred  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -18,43 +20,9 @@ STAGE = [0.26, 0.32, 0.5, 1]
 GREEN = [0.3, 0.75, 0.35, 1]
 GREY = [0.36, 0.38, 0.46, 1]
 GOLD = [1.0, 0.82, 0.25, 1]
-WHITE = [1, 1, 1, 1]
 
 # Preset ids of Configs/UiShowHideConfig.
 FADE_IN, FADE_OUT, POP, POP_OUT = 6, 7, 5, 8
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {
-        'anchorMin': list(anchor_min), 'anchorMax': list(anchor_max), 'pivot': list(pivot),
-        'sizeDelta': list(size), 'anchoredPosition': list(pos)}}
-
-
-def centred(size, pos):
-    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
-
-
-def image(color, raycast=True):
-    fields = {'color': color}
-    if not raycast:
-        fields['raycastTarget'] = False
-    return {'type': 'Image', 'fields': fields}
-
-
-def text(value, size, color=WHITE):
-    return {'type': 'Text', 'fields': {'text': value, 'fontSize': size, 'alignment': 4,
-                                       'color': color, 'raycastTarget': False}}
-
-
-def show_hide(show, hide):
-    return {'type': 'UiShowHide', 'fields': {'startConfigId': show, 'hideConfigId': hide}}
-
-
-def node(name, components, children=()):
-    n = {'name': name, 'components': components}
-    if children:
-        n['children'] = list(children)
-    return n
 
 
 def button(name, label, size, pos, colour, font, icon=None):

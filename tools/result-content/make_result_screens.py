@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
     WHITE, icon, image, node, press_feedback, rect, ref, show_hide, sparkle, text, writer)
+from content_ui import centre as centred  # noqa: E402
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -25,10 +26,6 @@ GREY = [0.45, 0.48, 0.55, 1]
 RED = [0.85, 0.3, 0.3, 1]
 STAR_OFF = [0.3, 0.32, 0.4, 1]
 PLACES = 4
-
-
-def centred(size, pos=(0, 0)):
-    return rect((0.5, 0.5), (0.5, 0.5), size, pos)
 
 
 # Preset ids of Configs/UiShowHideConfig.
