@@ -1,4 +1,5 @@
-"""Building blocks of screen layouts (prefab JSON) shared by the content generators."""
+"""Building blocks of screen layouts (prefab JSON) and the JSON writer shared by the content
+generators."""
 
 import json
 import os

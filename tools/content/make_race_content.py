@@ -13,9 +13,13 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from content_ui import rect, writer  # noqa: E402
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 ROOT = os.path.abspath(ROOT)
+write = writer(ROOT)
 
 WIDTH = 8.0        # track width (x from -4 to 4)
 WALL = 1.6         # side wall height
@@ -23,14 +27,6 @@ LANES = [2.25, 0.75, -0.75, -2.25]
 FINISH_HEIGHT = 300.0  # finish trigger height above the track
 GUARD_HEIGHT = 150.0   # invisible side guards above a section's highest point
 SHARED = ['Road', 'Wall', 'Gem', 'Zone', 'Ground', 'Accent']
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
-        f.write('\n')
 
 
 def r4(v):
@@ -712,13 +708,6 @@ def race_scene():
                         {'type': 'MeshRenderer', 'fields': {'materials': ['Game/Materials/Race/Ground']}}]},
         {'name': 'Atmosphere', 'components': [{'type': 'Atmosphere', 'fields': {
             'themeMaterial': 'Game/Materials/Race/Ground'}}]}]})
-
-
-def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {'type': 'RectTransform', 'fields': {'anchorMin': list(anchor_min),
-                                                'anchorMax': list(anchor_max),
-                                                'pivot': list(pivot), 'sizeDelta': list(size),
-                                                'anchoredPosition': list(pos)}}
 
 
 def curve(*points):

@@ -9,17 +9,20 @@ match the race content generator's.
 Run from anywhere: python3 tools/pieces-content/make_piece_content.py [assets-dir]
 The output is committed; run again after changing this file.
 """
-import json
 import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content'))
 import make_race_content as race  # noqa: E402  (floor meshes, walls and guards of a section)
+from content_ui import writer  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 ROOT = os.path.abspath(ROOT)
+write = writer(ROOT)
+r4 = race.r4
 
 PIECES = 'Game/Prefabs/Pieces/'
 CLIPS = PIECES + 'Animations/'
@@ -27,18 +30,6 @@ LANES = [2.25, 0.75, -0.75, -2.25]
 ACCENT = 'Game/Materials/Race/Accent'
 ZONE = 'Game/Materials/Race/Zone'
 WALL = 'Game/Materials/Race/Wall'
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(data, f, indent=1)
-        f.write('\n')
-
-
-def r4(v):
-    return round(v, 4)
 
 
 def vec(v):
