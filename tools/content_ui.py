@@ -13,7 +13,7 @@ def writer(root, prepare=None):
     def write(rel, data):
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'w') as f:
+        with open(path, 'w', encoding='utf-8') as f:
             json.dump(prepare(data) if prepare else data, f, indent=1)
             f.write('\n')
     return write

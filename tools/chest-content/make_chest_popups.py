@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the chest and chest-reward popup templates (1080x1920 reference canvas) and the clips of
 the chest opening and of the daily reward button's ready pulse."""
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import image, node, press_feedback, show_hide, sparkle, text  # noqa: E402
+from content_ui import (  # noqa: E402
+    image, node, press_feedback, show_hide, sparkle, text, writer)
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = os.path.join(ASSETS, "States")
@@ -103,15 +103,9 @@ def clips():
 
 def main():
     for name, clip in clips():
-        path = os.path.join(ASSETS, "Game", "Animations", name + ".anim.json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(clip, f, indent=1)
-            f.write("\n")
+        writer(ASSETS)("Game/Animations/" + name + ".anim.json", clip)
     for prefab in (chest(), rewards()):
-        path = os.path.join(ROOT, prefab["name"] + ".prefab.json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(press_feedback(prefab), f, indent=1)
-            f.write("\n")
+        writer(ROOT, press_feedback)(prefab["name"] + ".prefab.json", prefab)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@ ring sprites they are tinted from, assets/Sprites/Controls/{Disc,Ring}.png (128 
 supersampled edges). Only the standard library is used. Run from anywhere; the output is
 committed.
 """
-import json
 import math
 import os
 import struct
@@ -14,7 +13,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import image, node, rect, ref, text  # noqa: E402
+from content_ui import image, node, rect, ref, text, writer  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -163,10 +162,7 @@ def gamepad():
 
 def main():
     sprites()
-    path = os.path.join(ROOT, 'Lumora', 'GamePad.prefab.json')
-    with open(path, 'w') as f:
-        json.dump(gamepad(), f, indent=1)
-        f.write('\n')
+    writer(ROOT)('Lumora/GamePad.prefab.json', gamepad())
 
 
 if __name__ == '__main__':

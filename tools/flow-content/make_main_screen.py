@@ -6,13 +6,12 @@ level and the currencies, the way to the next land under it and the inventory ba
 the land and shop buttons with their lock badges at the bottom, the settings and social buttons
 at the sides, and one big start area with its hints. Run from anywhere; the output is committed.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, icon, image, node, press_feedback, rect, ref, show_hide, text)
+    WHITE, icon, image, node, press_feedback, rect, ref, show_hide, text, writer)
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -210,10 +209,7 @@ def main_screen():
 
 
 def main():
-    path = os.path.join(ROOT, 'States', 'State_Main.prefab.json')
-    with open(path, 'w') as f:
-        json.dump(press_feedback(main_screen()), f, indent=1)
-        f.write('\n')
+    writer(ROOT, press_feedback)('States/State_Main.prefab.json', main_screen())
 
 
 if __name__ == '__main__':

@@ -4,13 +4,12 @@ reference): a dimmed backdrop, a panel with a title, a lit stage where the offer
 stands, a big "take with an ad" button and a small "no thanks" under it. Run from anywhere; the
 output is committed.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, image, node, press_feedback, rect, show_hide, sparkle, text)
+    WHITE, image, node, press_feedback, rect, show_hide, sparkle, text, writer)
 from content_ui import centre as centred  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -71,10 +70,7 @@ def popup():
 
 
 def main():
-    path = os.path.join(ROOT, 'States', 'Popup_InventoryReward.prefab.json')
-    with open(path, 'w') as f:
-        json.dump(press_feedback(popup()), f, indent=1)
-        f.write('\n')
+    writer(ROOT, press_feedback)('States/Popup_InventoryReward.prefab.json', popup())
 
 
 if __name__ == '__main__':
