@@ -3,6 +3,8 @@ generators."""
 
 import json
 import os
+import struct
+import zlib
 
 WHITE = [1, 1, 1, 1]
 
@@ -17,6 +19,20 @@ def writer(root, prepare=None):
             json.dump(prepare(data) if prepare else data, f, indent=1)
             f.write('\n')
     return write
+
+
+def write_png(path, width, height, rows):
+    """Stores rows of 8-bit RGBA pixels (width * 4 bytes each) at path as a PNG."""
+    def chunk(tag, data):
+        return (struct.pack('>I', len(data)) + tag + data +
+                struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff))
+    raw = b''.join(b'\x00' + bytes(row) for row in rows)  # filter type 0 on every row
+    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9))
+            + chunk(b'IEND', b''))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):

@@ -8,12 +8,10 @@ committed.
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import image, node, rect, ref, text, writer  # noqa: E402
+from content_ui import image, node, rect, ref, text, write_png, writer  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
@@ -46,7 +44,7 @@ SPRITE_SIZE = 128
 SS = 4
 
 
-def write_png(path, size, alpha):
+def white_png(path, size, alpha):
     """A white RGBA image whose alpha is alpha(x, y) in [0, 1] for pixel centres in [-1, 1]."""
     rows = []
     for py in range(size):
@@ -59,18 +57,8 @@ def write_png(path, size, alpha):
                     y = ((py + (sy + 0.5) / SS) / size) * 2 - 1
                     cover += alpha(x, y)
             row += bytes([255, 255, 255, round(255 * cover / (SS * SS))])
-        rows.append(b'\x00' + bytes(row))
-
-    def chunk(kind, data):
-        c = struct.pack('>I', len(data)) + kind + data
-        return c + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    png = b'\x89PNG\r\n\x1a\n'
-    png += chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(b''.join(rows), 9))
-    png += chunk(b'IEND', b'')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(png)
+        rows.append(row)
+    write_png(path, size, size, rows)
 
 
 def sprites():
@@ -79,8 +67,8 @@ def sprites():
 
     def ring(x, y):
         return 1.0 if 0.78 <= math.hypot(x, y) <= 0.98 else 0.0
-    write_png(os.path.join(ROOT, DISC + '.png'), SPRITE_SIZE, disc)
-    write_png(os.path.join(ROOT, RING + '.png'), SPRITE_SIZE, ring)
+    white_png(os.path.join(ROOT, DISC + '.png'), SPRITE_SIZE, disc)
+    white_png(os.path.join(ROOT, RING + '.png'), SPRITE_SIZE, ring)
 
 
 def lighter(colour):

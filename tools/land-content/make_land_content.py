@@ -19,13 +19,11 @@ import functools
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, writer)
+    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, write_png, writer)
 from content_ui import text as ui_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -429,17 +427,8 @@ def land_scene(land, m):
 # ---------------------------------------------------------------- previews
 
 def png(rel, w, h, pixel):
-    rows = b''.join(b'\x00' + b''.join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(tag, data):
-        return (struct.pack('>I', len(data)) + tag + data +
-                struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff))
-    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(data)
+    write_png(os.path.join(ROOT, rel), w, h,
+              (b''.join(bytes(pixel(x, y)) for x in range(w)) for y in range(h)))
 
 
 def preview(land):
