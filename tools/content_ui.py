@@ -66,6 +66,12 @@ def node(name, components=(), children=(), active=True, **extra):
     return n
 
 
+def button(name, size, pos, colour, children, anchor=(0.5, 0.5), active=True, extra=()):
+    """A pressable box that plays the button sound, placed from anchor; extra components follow."""
+    return node(name, [rect(anchor, anchor, size, pos, anchor), image(colour), {'type': 'Button'},
+                       {'type': 'UiButtonSound'}] + list(extra), children, active=active)
+
+
 def centre(size, pos=(0, 0)):
     """A box of this size, placed from the middle of its parent."""
     return rect((0.5, 0.5), (0.5, 0.5), size, pos)

@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, write_png, writer)
+    WHITE, button, centre, image, node, press_feedback, rect, ref, show_hide, write_png, writer)
 from content_ui import text as ui_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -53,11 +53,6 @@ GOLD = [1.0, 0.82, 0.25, 1]
 CAMERA_HEIGHT = 18
 CAMERA_FOV = 16
 FROM_LEFT, FROM_RIGHT, FROM_BOTTOM, FROM_TOP, POP, FADE, POP_OUT = 1, 2, 3, 4, 5, 6, 8
-
-
-def button(name, size, pos, colour, children, anchor=(0.5, 0.5), active=True, extra=()):
-    return node(name, [rect(anchor, anchor, size, pos, anchor), image(colour), {'type': 'Button'},
-                       {'type': 'UiButtonSound'}] + list(extra), children, active=active)
 
 
 # ---------------------------------------------------------------- materials

@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, centre, image, node, press_feedback, rect, ref, show_hide, writer)
+    WHITE, button, centre, image, node, press_feedback, rect, ref, show_hide, writer)
 from content_ui import text as ui_text  # noqa: E402
 
 
@@ -188,11 +188,6 @@ def gem_counter():
                                'startLife': [0.55, 0.75], 'startSize': [0.9, 1.1],
                                'raycastTarget': False}}]),
     ])
-
-
-def button(name, size, pos, colour, children, anchor=(0.5, 0.5), active=True):
-    return node(name, [rect(anchor, anchor, size, pos, anchor), image(colour), {'type': 'Button'},
-                       {'type': 'UiButtonSound'}], children, active=active)
 
 
 def controls():
