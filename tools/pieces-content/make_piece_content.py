@@ -321,7 +321,7 @@ def more_roads():
     piece_section(61, 1, 1, 'SpringHop', 34, f61, [
         piece('Spring', 'Spring_L', f61, 6, LANES[0]), piece('Spring', 'Spring_R', f61, 8, LANES[3]),
         piece('Spring', 'Spring_M', f61, 10, LANES[1]),
-        piece('IgnoreInput', 'IgnoreInput', f61, 26)]
+        piece('IgnoreInput', 'IgnoreInput', f61, 26), piece('Effector_Crate', 'Crate', f61, 31, LANES[0])]
         + [gem((LANES[0], f61(z) + h, z)) for z, h in ((9, 3.5), (12, 4.0), (15, 3.0))]
         + gem_line(f61, range(20, 32, 3), LANES))
 
@@ -416,6 +416,7 @@ def more_roads():
     piece_section(71, 2, 3, 'BoostHill', 40, f71, [
         piece('Booster', 'Booster_A', f71, 5), piece('Booster', 'Booster_B', f71, 13),
         piece('MassModifier', 'MassModifier', f71, 20),
+        piece('Effector_Crate', 'Crate', f71, 24, LANES[0]),
         piece('IgnoreInput', 'IgnoreInput', f71, 30), piece('Obstacle', 'Rail', f71, 35, 3.1, -30)] + gem_line(f71, range(8, 38, 3), LANES[1:3], 1.2))
 
 
