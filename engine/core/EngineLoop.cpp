@@ -9,8 +9,10 @@
 namespace Engine {
 
 EngineLoop& EngineLoop::Get() {
-  static EngineLoop loop;
-  return loop;
+  // Never destroyed: services held by other statics (the phone stand-ins) leave the loop from
+  // their own destructors at exit, in an order the loop cannot know.
+  static EngineLoop* loop = new EngineLoop;
+  return *loop;
 }
 
 void EngineLoop::Reset(std::unique_ptr<Clock> clock) {

@@ -147,6 +147,13 @@ def guards(z0, z1, ylo, yhi):
 
 # ---------------------------------------------------------------- road sections
 
+def crate(name, fn, z, x):
+    """A breakable crate laid flat on the floor fn at z."""
+    pitch = math.degrees(math.atan(-(fn(z + 0.5) - fn(z - 0.5))))
+    return {'prefab': 'Game/Prefabs/Pieces/Effector_Crate', 'name': name,
+            'position': [r4(x), r4(fn(z)), r4(z)], 'rotation': [r4(pitch), 0, 0]}
+
+
 def roads():
     defs = []
     # id, difficulty, least level, title, length, profile function, gem lanes
@@ -189,9 +196,13 @@ def roads():
         return y
     defs.append((9, 2, 6, 'Ledges', 36, s9, [LANES[0], LANES[2]]))
 
+    # Crates (the track-piece generator writes them) in the player's starting lane, where
+    # runners roll on the floor: on a crest, a shelf, the top of a curve.
+    crates = {3: [20], 5: [8], 9: [14, 24]}
     for rid, diff, least, title, length, fn, lanes in defs:
         profile = sample(fn, 0, length, 1.0)
         extra = gems_along(fn, 4, length - 3, lanes)
+        extra += [crate('Crate_%d' % i, fn, z, LANES[0]) for i, z in enumerate(crates.get(rid, []))]
         data = section('Road_%d' % rid, title, profile, extra)
         write('Game/Roads/Road_%d_%d_%d.prefab.json' % (rid, diff, least), data)
 

@@ -238,6 +238,8 @@ def roads():
     section(52, 1, 6, 'Straight', (0, straight(30), 30), [
         nested(PIECES + 'Booster', 'Booster', (0, straight(7), 7), pitch(0.2)),
         nested(PIECES + 'MassModifier', 'MassModifier', (0, straight(20), 20), pitch(0.2)),
+        nested(PIECES + 'Obstacle', 'Rail', (3.1, straight(14), 14), (0, -30, 0)),
+        nested(PIECES + 'Effector_Crate', 'Crate', (LANES[0], straight(26), 26), pitch(0.2)),
     ] + [gem((LANES[(i + 1) % 4], straight(z) + 2.5, z)) for i, z in enumerate(range(9, 17, 2))])
 
     # 53: springs in two lanes before the drop; gems on the arc above it.
@@ -255,6 +257,8 @@ def roads():
     pipe = water_pipe('WaterPipe_Straight', pts, 1.6)
     section(54, 2, 8, 'Straight', (0, straight(30), 30), [
         nested(pipe, 'WaterPipe', (0, y0, mouth)),
+        nested(PIECES + 'IgnoreInput', 'IgnoreInput', (0, straight(25), 25), pitch(0.2)),
+        nested(PIECES + 'Obstacle', 'Rail', (3.1, straight(27), 27), (0, -30, 0)),
     ] + [gem((LANES[i % 4], straight(z) + 0.8, z)) for i, z in enumerate(range(8, 28, 3))])
 
     # 55: a steep run with slanted rails that knock the outer lanes inward, a crate that
@@ -264,6 +268,7 @@ def roads():
         nested(PIECES + 'Obstacle', 'Obstacle', (-2.8, steep(9), 9), (0, 45, 0)),
         nested(PIECES + 'Effector_Crate', 'Crate', (LANES[1] - 0.4, steep(13), 13),
                pitch(0.3)),
+        nested(PIECES + 'Effector_Crate', 'Crate_Out', (LANES[0], steep(15), 15), pitch(0.3)),
         nested(PIECES + 'IgnoreInput', 'IgnoreInput', (0, steep(19), 19), pitch(0.3)),
     ] + [gem((LANES[2], steep(z) + 0.8, z)) for z in (4, 8, 12, 16, 22)])
 
@@ -306,7 +311,8 @@ def more_roads():
     f61 = lambda z: -0.2 * z + bump(z, 16, 14, 1.5)
     piece_section(61, 1, 1, 'SpringHop', 34, f61, [
         piece('Spring', 'Spring_L', f61, 6, LANES[0]), piece('Spring', 'Spring_R', f61, 8, LANES[3]),
-        piece('Spring', 'Spring_M', f61, 10, LANES[1])]
+        piece('Spring', 'Spring_M', f61, 10, LANES[1]),
+        piece('IgnoreInput', 'IgnoreInput', f61, 26), piece('Effector_Crate', 'Crate', f61, 31, LANES[0])]
         + [gem((LANES[0], f61(z) + h, z)) for z, h in ((9, 3.5), (12, 4.0), (15, 3.0))]
         + gem_line(f61, range(20, 32, 3), LANES))
 
@@ -318,19 +324,26 @@ def more_roads():
             return -1.5 - 6.0 * (z - 10)
         return -7.5 - 0.18 * (z - 11)
     piece_section(62, 2, 2, 'PipeDrop', 40, f62, [
-        nested(pipe, 'WaterPipe', (0, f62(4) + 1.2, 4))] + gem_line(f62, range(24, 38, 3), LANES))
+        nested(pipe, 'WaterPipe', (0, f62(4) + 1.2, 4)),
+        piece('Effector_Crate', 'Crate', f62, 28, LANES[0]), piece('IgnoreInput', 'IgnoreInput', f62, 33)] + gem_line(f62, range(24, 38, 3), LANES))
 
     # 63: a valley; the heavy zone sits in its bottom, where runners are fastest.
     f63 = lambda z: -0.12 * z - 3.0 * math.sin(math.pi * z / 36)
     piece_section(63, 1, 1, 'HeavyDip', 36, f63, [
-        piece('MassModifier', 'MassModifier', f63, 16)] + gem_line(f63, range(5, 34, 3), LANES[1:3]))
+        piece('MassModifier', 'MassModifier', f63, 16),
+        piece('Obstacle', 'Rail', f63, 8, 3.1, -30),
+        piece('IgnoreInput', 'IgnoreInput', f63, 25),
+        piece('Effector_Crate', 'Crate', f63, 31, LANES[0])]
+        + gem_line(f63, range(5, 34, 3), LANES[1:3]))
 
     # 64: rails from both walls narrow the track to the middle lanes. Every rail meets its wall:
     # a gap behind one would trap a runner.
     f64 = lambda z: -0.2 * z
     piece_section(64, 2, 2, 'Narrows', 34, f64, [
         piece('Obstacle', 'Rail_L1', f64, 8, 3.1, -30), piece('Obstacle', 'Rail_R1', f64, 8, -3.1, 30),
-        piece('Obstacle', 'Rail_L2', f64, 18, 3.1, -30), piece('Obstacle', 'Rail_R2', f64, 18, -3.1, 30)]
+        piece('Obstacle', 'Rail_L2', f64, 18, 3.1, -30), piece('Obstacle', 'Rail_R2', f64, 18, -3.1, 30),
+        piece('Effector_Crate', 'Crate_L', f64, 13, LANES[1]), piece('Effector_Crate', 'Crate_R', f64, 14, LANES[2]),
+        piece('IgnoreInput', 'IgnoreInput', f64, 27)]
         + gem_line(f64, range(6, 32, 2), [LANES[1], LANES[2]]))
 
     # 65: crates across the lanes on a gentle slope, a rail after them.
@@ -338,7 +351,8 @@ def more_roads():
     piece_section(65, 1, 1, 'CrateRun', 34, f65, [
         piece('Effector_Crate', 'Crate_A', f65, 8, LANES[0]), piece('Effector_Crate', 'Crate_B', f65, 12, LANES[2]),
         piece('Effector_Crate', 'Crate_C', f65, 16, LANES[3]),
-        piece('Obstacle', 'Rail', f65, 24, -2.9, 40)] + gem_line(f65, range(4, 32, 4), LANES))
+        piece('Effector_Crate', 'Crate_D', f65, 10, LANES[1]), piece('Effector_Crate', 'Crate_E', f65, 19, LANES[0]),
+        piece('Obstacle', 'Rail', f65, 24, -2.9, 40), piece('Obstacle', 'Rail_L', f65, 29, 3.1, -30)] + gem_line(f65, range(4, 32, 4), LANES))
 
     # 66: a booster into a kicker over a gap in the gems, landing far below.
     def f66(z):
@@ -350,7 +364,8 @@ def more_roads():
             return -0.28 - 25.0 * (z - 18)
         return -7.78 - 0.22 * (z - 18.3)
     piece_section(66, 2, 3, 'Kicker', 44, f66, [
-        piece('Booster', 'Booster', f66, 8)]
+        piece('Booster', 'Booster', f66, 8), piece('Effector_Crate', 'Crate', f66, 11.5, LANES[0]),
+        piece('IgnoreInput', 'IgnoreInput', f66, 38)]
         + [gem((LANES[1], f66(18) + h, z)) for z, h in ((20, 2.5), (23, 2.0), (26, 1.0))]
         + gem_line(f66, range(30, 42, 3), LANES))
 
@@ -358,7 +373,8 @@ def more_roads():
     f67 = lambda z: -0.17 * z - 0.35 * (1 - math.cos(2 * math.pi * z / 9))
     piece_section(67, 2, 2, 'Fog', 38, f67, [
         piece('IgnoreInput', 'IgnoreInput', f67, 12),
-        piece('Spring', 'Spring', f67, 24, LANES[2])] + gem_line(f67, range(4, 36, 3), LANES))
+        piece('Spring', 'Spring', f67, 24, LANES[2]),
+        piece('Effector_Crate', 'Crate', f67, 20, LANES[0]), piece('Obstacle', 'Rail', f67, 31, 3.1, -30)] + gem_line(f67, range(4, 36, 3), LANES))
 
     # 68: hill, dip, hill; a pipe at the top of the first hill and a heavy zone in the dip.
     f68 = lambda z: -0.2 * z + bump(z, 2, 14, 2.2) + bump(z, 28, 14, 2.2)
@@ -390,7 +406,9 @@ def more_roads():
     f71 = lambda z: -0.05 * z + bump(z, 6, 26, 3.0)
     piece_section(71, 2, 3, 'BoostHill', 40, f71, [
         piece('Booster', 'Booster_A', f71, 5), piece('Booster', 'Booster_B', f71, 13),
-        piece('MassModifier', 'MassModifier', f71, 20)] + gem_line(f71, range(8, 38, 3), LANES[1:3], 1.2))
+        piece('MassModifier', 'MassModifier', f71, 20),
+        piece('Effector_Crate', 'Crate', f71, 24, LANES[0]),
+        piece('IgnoreInput', 'IgnoreInput', f71, 30), piece('Obstacle', 'Rail', f71, 35, 3.1, -30)] + gem_line(f71, range(8, 38, 3), LANES[1:3], 1.2))
 
 
 if __name__ == '__main__':

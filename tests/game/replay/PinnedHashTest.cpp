@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2692, 0x4ebf9d0b261a0673ull},
+    {3, 1, 2906, 0x5b1e0691ce7a54b2ull},
     {5, 2, 1875, 0x05f235c5220b31dbull},
-    {7, 3, 1670, 0x6dc96c11dd9b8170ull},
+    {7, 3, 1739, 0x1030a05e25911920ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {

@@ -43,10 +43,10 @@ TEST_F(PieceContent, TemplatesAndSectionsLoadWithTheirPieces) {
       {"Game/Prefabs/Pieces/IgnoreInput", 0, 0, 0, 1, 0, 0},
       {"Game/Prefabs/Pieces/Obstacle", 0, 0, 0, 0, 1, 0},
       {"Game/Prefabs/Pieces/Effector_Crate", 0, 0, 0, 0, 0, 1},
-      {"Game/Roads/Road_52_1_6", 1, 0, 0, 1, 0, 0},
+      {"Game/Roads/Road_52_1_6", 1, 0, 0, 1, 1, 1},
       {"Game/Roads/Road_53_2_7", 0, 2, 0, 0, 0, 0},
-      {"Game/Roads/Road_54_2_8", 0, 0, 1, 0, 0, 0},
-      {"Game/Roads/Road_55_3_9", 0, 0, 0, 1, 2, 1},
+      {"Game/Roads/Road_54_2_8", 0, 0, 1, 1, 1, 0},
+      {"Game/Roads/Road_55_3_9", 0, 0, 0, 1, 2, 2},
   };
   for (const Case& c : cases) {
     auto prefab = AssetStore::Load<Prefab>(c.path);
@@ -93,7 +93,7 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
       if (laid) {
         EXPECT_EQ(CountIn<Zel::Booster>(track), 1u);
         EXPECT_EQ(CountIn<Zel::Spring>(track), 2u);
-        EXPECT_EQ(CountIn<Zel::Obstacle>(track), 2u);
+        EXPECT_EQ(CountIn<Zel::Obstacle>(track), 4u);
       }
     }
   }
