@@ -136,8 +136,29 @@ void Player::GroundCheck() {
   }
 }
 
+void Player::FallGuard() {
+  if (!rigid || State == StateMode::Finished) return;
+  const glm::vec3 p = GetTransform().Position();
+  if (isGrounded) {
+    lastStood_ = p;
+    stood_ = true;
+    return;
+  }
+  const auto& fall = Config::Gameplay().character.fall;
+  if (!stood_ || fall.resetDepth <= 0 || p.y > lastStood_.y - fall.resetDepth) return;
+  // Deep under the last footing: only a runner with no floor left below it goes back.
+  Engine::RaycastHit hit;
+  if (Engine::Physics::Raycast(p, {0, -1, 0}, hit, Engine::Physics::kMaxReach,
+                               PhysicsLayer::FloorMask()))
+    return;
+  rigid->SetPosition(lastStood_ + glm::vec3(0, fall.lift, 0));
+  rigid->SetVelocity({0, 0, 0});
+  rigid->SetAngularVelocity({0, 0, 0});
+}
+
 void Player::OnPhysicsStep() {
   GroundCheck();
+  FallGuard();
   if (rigid) {
     const auto& movement = Config::Gameplay().character.movement;
     glm::vec3 v = rigid->Velocity();

@@ -82,8 +82,11 @@ class Player : public Engine::Component, public IRunner {
   void Record(StateMode state) { State = state; }
   void SetCapsuleHeight(float h);
   void GroundCheck();
+  void FallGuard();
   void OpenParachute();
   bool isBot_ = false;
+  bool stood_ = false;
+  glm::vec3 lastStood_{0};
 };
 
 }  // namespace Zel

@@ -27,9 +27,17 @@ struct Gameplay {
       float botCanopySeconds = 2;
       ZEL_RECORD(Parachute, minVelocityY, force, botCanopySeconds)
     };
+    // A runner thrown off the track: once it is this far below where it last stood, with no
+    // floor under it, it is set back there (lifted a little) instead of falling for ever.
+    struct Fall {
+      float resetDepth = 60;
+      float lift = 2;
+      ZEL_RECORD(Fall, resetDepth, lift)
+    };
     Movement movement;
     Parachute parachute;
-    ZEL_RECORD(Character, movement, parachute)
+    Fall fall;
+    ZEL_RECORD(Character, movement, parachute, fall)
   };
   struct WaterPipe {
     float magnetDuration = 0.5f;
