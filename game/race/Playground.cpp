@@ -1,5 +1,7 @@
 #include "game/race/Playground.h"
 
+#include "engine/physics/Physics.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -43,6 +45,10 @@ void Playground::Load(std::function<void()> then) {
 
 void Playground::SceneLoaded() {
   Clear();
+  // Every race plays as it would in a fresh process, whatever the session before it left in the
+  // physics world's trees (a long campaign stalled in races that a fresh process finishes).
+  if (!Engine::Physics::Restart())
+    Engine::Log::Warning("Playground: the physics world kept objects");
   try {
     SetupMaterials();
   } catch (const std::exception& e) {
