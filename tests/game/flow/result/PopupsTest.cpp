@@ -2,6 +2,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/device/Application.h"
 #include "engine/input/Rumble.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/AudioManager.h"
 #include "frame/Vibration.h"
 #include "game/data/Config.h"
@@ -149,6 +150,17 @@ TEST_F(Popups, VibrationIsOfferedOnlyWithAGamePadThatRumbles) {
   Frames(2);
   EXPECT_FALSE(popup->vibraToggle->GetSceneObject()->ActiveInHierarchy());
   EXPECT_TRUE(popup->soundToggle->GetSceneObject()->ActiveInHierarchy());
+  // No hole where the row was: the button under it moved up to the sound row.
+  auto y = [](Engine::Component* c) {
+    return c->GetTransform()
+        .Parent()
+        ->GetSceneObject()
+        ->GetComponent<Engine::RectTransform>()
+        ->AnchoredPosition()
+        .y;
+  };
+  auto* insta = popup->InstagramButton->GetSceneObject()->GetComponent<Engine::RectTransform>();
+  EXPECT_FLOAT_EQ(y(popup->soundToggle.Get()) - insta->AnchoredPosition().y, 180);
   finger->Back();
   Frames(70);
 
