@@ -39,6 +39,7 @@
 #include "game/meta/land/State_Map.h"
 #include "game/meta/shop/State_Shop.h"
 #include "game/race/AutoPilot.h"
+#include "game/race/feel/RaceFeel.h"
 #include "game/race/Playground.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
@@ -63,6 +64,8 @@ constexpr double kPatience = 40;
 constexpr float kRunIn = 70;
 // Longest wait for a race to end.
 constexpr double kRacePatience = 200;
+// A runner shaped below this is squashed enough for the picture to show it.
+constexpr float kSquashed = 0.92f;
 
 struct Box {
   glm::vec2 min{0}, max{0};
@@ -366,10 +369,36 @@ Engine::Routine Gallery::Tour() {
     const glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
     Zel::AutoPilot::Attach(Zel::Playground::player.Get(), centre);
     co_await Shot("race-middle", 8);
-    for (end = deadline(kRacePatience); waiting(end, finished());) co_await Engine::NextFrame();
+    // The feel of the race: a runner squashed on landing, and the picture held on a big moment
+    // (a combo firing, the finish line).
+    bool squashed = false, held = false;
+    for (end = deadline(kRacePatience); waiting(end, finished());) {
+      Zel::RaceFeel* feel = Zel::RaceFeel::Current();
+      if (feel && !squashed && feel->Shape() < kSquashed) {
+        squashed = true;
+        co_await Shot("race-squash", 0);
+      } else if (feel && !held && feel->Frozen()) {
+        held = true;
+        co_await Shot("race-hold", 0);
+      } else {
+        co_await Engine::NextFrame();
+      }
+    }
     if (reached("race-finish", finished())) co_await Shot("race-finish", 0);
+    for (end = deadline(kPatience); !held && waiting(end, Current<Zel::State_Win>() != nullptr);) {
+      Zel::RaceFeel* feel = Zel::RaceFeel::Current();
+      if (feel && feel->Frozen()) {
+        held = true;
+        co_await Shot("race-hold", 0);
+      } else {
+        co_await Engine::NextFrame();
+      }
+    }
+    reached("race-squash", squashed);
+    reached("race-hold", held);
   } else {
-    for (const char* step : {"race-middle", "pause", "race-finish"}) reached(step, false);
+    for (const char* step : {"race-middle", "pause", "race-finish", "race-squash", "race-hold"})
+      reached(step, false);
   }
   for (end = deadline(kPatience); waiting(end, Current<Zel::State_Win>());)
     co_await Engine::NextFrame();

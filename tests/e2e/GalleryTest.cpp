@@ -26,7 +26,8 @@ const std::set<std::string> kSteps = {"main",        "locked-popup", "settings",
                                       "rate-us",     "shop",         "land",
                                       "map",         "race-start",   "pause",
                                       "race-middle", "race-finish",  "win-celebration",
-                                      "win",         "lose",         "console"};
+                                      "win",         "lose",         "console",
+                                      "race-squash", "race-hold"};
 
 // Screens with buttons and labels of their own; the race moments show only the race's HUD.
 const std::set<std::string> kMetaScreens = {
