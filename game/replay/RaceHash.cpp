@@ -13,26 +13,15 @@
 #include "frame/GameManager.h"
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
+#include "game/race/RaceWorld.h"
 #include "game/race/Road.h"
 
 namespace Zel {
 
 RaceHash RaceHash::Run(int level, uint64_t seed, int maxFrames) {
   using namespace Engine;
-  // A clean engine: no screens and no track left from an earlier race, and a physics world that
-  // plays as in a fresh process, so each race depends on its level and seed only.
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  Physics::Restart();
-  PhysicsLayers::ResetToDefaults();
-  Physics::SetGravity({0, -9.81f, 0});
-  Physics::Install();
-  RunOptions::Current().headless = true;
-  if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-  Input::Reset();
-  Lumora::GameManager::ResetAll();
-  Road::path.clear();
-  Playground::players.clear();
-  Playground::player = nullptr;
+  // Each race depends on its level and seed only.
+  RaceWorld::Fresh();
 
   Random::SeedGlobal(seed);
   RaceHash r;

@@ -23,6 +23,7 @@
 #include "game/data/info/PlayInfo.h"
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
+#include "game/race/RaceWorld.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
 #include "game/race/pieces/PieceComponents.h"
@@ -44,22 +45,6 @@ struct ErrorCount {
 ErrorCount& Errors() {
   static ErrorCount e;
   return e;
-}
-
-void FreshWorld() {
-  using namespace Engine;
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  if (!Physics::Restart()) Log::Error("The physics world kept objects of the last race");
-  PhysicsLayers::ResetToDefaults();
-  Physics::SetGravity({0, -9.81f, 0});
-  Physics::Install();
-  RunOptions::Current().headless = true;
-  if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-  Input::Reset();
-  Lumora::GameManager::ResetAll();
-  Road::path.clear();
-  Playground::players.clear();
-  Playground::player = nullptr;
 }
 
 State_Playing* PlayingState() {
@@ -112,7 +97,7 @@ RaceRecord LabRace::Run(int level, uint64_t seed, const Settings& settings) {
     e.count = 0;
     e.first.clear();
   }
-  FreshWorld();
+  RaceWorld::Fresh();
   Engine::Random::SeedGlobal(seed);
   Profile::SetLevel(level);
   RaceLauncher::EnsureRuntime();
