@@ -189,7 +189,9 @@ def main_screen():
 
     # Lifted clear of the banner ad, which takes the screen's bottom edge.
     bottom = node('BottomBar', [rect((0, 0), (1, 0), (0, 290), (0, 170), (0.5, 0)),
-                                image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP)], [
+                                image([0, 0, 0, 0.3], False), show_hide(FROM_BOTTOM, FROM_TOP),
+                                # Both of its buttons wait for level 2: no empty band before.
+                                {'type': 'UiViewOnLevel'}], [
         page_button('LandButton', 'LAND', 1, -250, GREEN, 'Level 15', 'Land'),
         page_button('ShopButton', 'SHOP', 3, 250, ORANGE, 'Level 5', 'Shop'),
     ])
