@@ -8,7 +8,6 @@
 #include <random>
 #include <thread>
 
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -21,38 +20,18 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Presentation.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/util/Random.h"
 #include "frame/AppBoot.h"
-#include "frame/FrameComponents.h"
 #include "frame/Vibration.h"
-#include "frame/ui/FrameUiComponents.h"
-#include "frame/ui/controls/ControlsComponents.h"
-#include "frame/ui/paths/PathsComponents.h"
-#include "game/data/DataStartup.h"
 #include "frame/console/Console.h"
 #include "game/replay/RaceRecording.h"
 #include "game/replay/RaceReplay.h"
-#include "game/tuning/LiveTuning.h"
 #include "zel_build_id.h"
-#include "game/flow/FlowComponents.h"
 #include "game/flow/ScreenPilot.h"
-#include "game/flow/result/ResultComponents.h"
-#include "game/meta/MetaComponents.h"
-#include "game/meta/land/LandComponents.h"
-#include "game/meta/shop/ShopComponents.h"
-#include "game/race/RaceComponents.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/RaceLauncher.h"
-#include "game/race/pieces/PieceComponents.h"
-#include "platform/Platform.h"
-#include "platform/crosspromo/CrossPromoStartup.h"
-#include "game/flow/daily/DailyStartup.h"
-#include "platform/loading/LoadingStartup.h"
-#include "services/ServicesStartup.h"
+#include "game/registration/GameRegistration.h"
 #include "services/config/Config.h"
-#include "services/helpers/HelperComponents.h"
 #include "sim/Phone.h"
 #include "sim/window/TestAdPanel.h"
 
@@ -136,27 +115,8 @@ bool GameApp::Install() {
     Engine::KeyValueStore::Main().SetInt(Infrastructure::Config::kDebugModeKey,
                                          App::DebugModeRequest());
 
-  Engine::RegisterPhysicsComponents();
-  Engine::RegisterRenderComponents();
-  Engine::RegisterUiComponents();
-  Engine::RegisterAudioComponents();
-  Lumora::RegisterFrameComponents();
-  // The main screen is built from the UI kit's transitions and bar.
-  Lumora::RegisterFrameUiComponents();
-  Lumora::RegisterControlsComponents();
-  Lumora::RegisterPathsComponents();
-  Infrastructure::RegisterServicesComponents();
-  Infrastructure::RegisterHelperComponents();
-  Platform::RegisterPlatformComponents();
-  Zel::RegisterRaceComponents();
-  Zel::RegisterPieceComponents();
-  Zel::RegisterMetaComponents();
-  Zel::RegisterFlowComponents();
-  Zel::RegisterResultComponents();
-  Zel::RegisterShopComponents();
-  Zel::RegisterLandComponents();
-  Zel::RegisterCrossPromoComponents();
-  Zel::RegisterLoadingComponents();
+  // Every layer's component types, bottom-up (the game's entry calls the ones below it).
+  Zel::RegisterGameLayer();
   // The race's feedback vibrates through the device services.
   Zel::RaceFeedback::vibrationHandler = [](int ms) { Lumora::Vibration::Vibrate(ms); };
 
@@ -171,14 +131,8 @@ bool GameApp::Install() {
   // In a window the stand-in ads, banner and notification toasts are drawn over the game.
   if (!o.headless) Sim::TestAdPanel::Install();
 
-  Lumora::RegisterFrameStartupHooks();
-  Infrastructure::RegisterServicesStartupHooks();
-  Zel::RegisterDataStartupHooks();
-  Platform::RegisterStartupHooks();
-  Zel::RegisterLoadingStartupHooks();
-  Zel::RegisterDailyStartupHooks();
-  Zel::RegisterCrossPromoStartupHooks();
-  Zel::LiveTuning::RegisterStartupHooks();
+  // Every layer's start-up hooks, bottom-up.
+  Zel::RegisterGameLayerStartupHooks();
   return true;
 }
 
@@ -190,7 +144,6 @@ bool GameApp::Boot() {
     // One race without the campaign screens: offline, with the new player's profile, so the same
     // level and seed always give the same race. The run's time limit ends one that never
     // finishes.
-    Zel::RaceLauncher::RegisterComponents();
     Zel::RaceLauncher::EnsureRuntime();
     if (o.seedGiven) Engine::Random::SeedGlobal(o.seed);
     RunRaces(o.raceLevel, 1);
@@ -198,7 +151,6 @@ bool GameApp::Boot() {
   }
   if (o.raceLevel > 0) {
     // --race LEVEL --races N: N levels in a row from LEVEL, without the campaign screens.
-    Zel::RaceLauncher::RegisterComponents();
     Zel::RaceLauncher::EnsureRuntime();
     RunRaces(o.raceLevel, o.races);
     return true;

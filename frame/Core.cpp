@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/ProcessReset.h"
 #include "engine/util/Md5.h"
 #include "frame/PlatformFacts.h"
 #include "frame/StaticConfig.h"
@@ -104,5 +105,14 @@ std::vector<uint8_t> Core::Decrypt(std::span<const uint8_t> data) {
   DecryptInPlace(out);
   return out;
 }
+
+namespace {
+// The device record is read again.
+void ResetCore() {
+  Core::instance.reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Process, "core", ResetCore);
+}  // namespace
 
 }  // namespace Lumora

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 
 namespace Lumora {
@@ -85,5 +86,15 @@ void DeviceClock::Shift(int64_t seconds) {
   if (!P().on) Pin(UnixSeconds());
   P().unix += seconds;
 }
+
+namespace {
+// The device clock reads the system clock again.
+void ResetDeviceClock() {
+  DeviceClock::Pin(std::nullopt);
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Process, "device-clock",
+                                  ResetDeviceClock);
+}  // namespace
 
 }  // namespace Lumora

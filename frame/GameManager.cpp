@@ -5,6 +5,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -222,5 +223,15 @@ void GameManager::ResetAll() {
 void GameCanvas::OnCreate() {
   if (auto* c = GetComponent<Engine::Canvas>()) GameManager::Canvas = c;
 }
+
+namespace {
+// The states and the canvas pointed into the last scene.
+void ResetGameManager() {
+  GameManager::ResetAll();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Scene, "game-manager",
+                                  ResetGameManager);
+}  // namespace
 
 }  // namespace Lumora

@@ -5,6 +5,7 @@
 #include "engine/bridge/Bridge.h"
 #include "engine/bridge/JavaClass.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "frame/DeviceClock.h"
@@ -141,5 +142,15 @@ void SocialAndSharing::RateUs() {
     Engine::Bridge::CurrentActivity().Call("startActivity", intent);
   });
 }
+
+namespace {
+// A pause or quit marks the notifications as scheduled.
+void ResetNotifications() {
+  MobileNotification::localPushScheduled = false;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Process, "notifications",
+                                  ResetNotifications);
+}  // namespace
 
 }  // namespace Lumora

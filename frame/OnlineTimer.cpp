@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneObject.h"
 #include "frame/StorageEx.h"
 
@@ -90,5 +91,15 @@ void Timer::Save() {
 void Timer::Load() {
   data = StorageEx::GetObject<std::vector<TimeData>>(kStorageKey, data);
 }
+
+namespace {
+// No timer running.
+void ResetOnlineTimers() {
+  Timer::data.clear();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Process, "online-timers",
+                                  ResetOnlineTimers);
+}  // namespace
 
 }  // namespace Lumora::Online

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 namespace Lumora {
 
@@ -72,5 +73,15 @@ size_t StartupHooks::Pending(Phase phase) {
 void StartupHooks::Reset() {
   S() = State{};
 }
+
+namespace {
+// No hook registered and no phase run.
+void ResetStartupHooks() {
+  StartupHooks::Reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Frame,
+                                  Engine::ProcessReset::Depth::Process, "startup-hooks",
+                                  ResetStartupHooks);
+}  // namespace
 
 }  // namespace Lumora

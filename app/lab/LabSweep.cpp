@@ -11,6 +11,7 @@
 #include "app/lab/ReportScript.h"
 #include "engine/core/Log.h"
 #include "game/race/stats/LabRace.h"
+#include "game/registration/GameRegistration.h"
 
 namespace Lab {
 
@@ -36,6 +37,7 @@ int RunSweep(const LabOptions& o) {
   Engine::Log::SetStackTraces(false);
   Engine::Log::SetFile((dir / "lab.log").string());
 
+  Zel::RegisterGameLayer();
   Zel::LabRace::Setup();
   ProgressBar bar(stderr, o.Races(), o.progress);
   auto t0 = std::chrono::steady_clock::now();

@@ -29,7 +29,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/util/Random.h"
 #include "game/race/RaceLauncher.h"
-#include "game/race/pieces/PieceComponents.h"
+#include "game/registration/GameRegistration.h"
 
 using namespace Engine;
 
@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  Zel::RaceLauncher::RegisterComponents();
-  Zel::RegisterPieceComponents();
+  Zel::RegisterGameLayer();
   Bench::FreshRaceWorld();
 
   WindowOptions wo;

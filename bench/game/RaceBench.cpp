@@ -26,7 +26,7 @@
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
 #include "game/race/Road.h"
-#include "game/race/pieces/PieceComponents.h"
+#include "game/registration/GameRegistration.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ void Fresh() {
 }
 
 void BM_WholeRace(benchmark::State& state) {
-  Zel::RaceLauncher::RegisterComponents();
-  Zel::RegisterPieceComponents();
+  Zel::RegisterGameLayer();
   double gameSeconds = 0, wallSeconds = 0;
   int64_t races = 0;
   for (auto _ : state) {

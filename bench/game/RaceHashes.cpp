@@ -6,12 +6,11 @@
 #include <cstdio>
 
 #include "game/race/RaceLauncher.h"
-#include "game/race/pieces/PieceComponents.h"
+#include "game/registration/GameRegistration.h"
 #include "game/replay/RaceHash.h"
 
 int main() {
-  Zel::RaceLauncher::RegisterComponents();
-  Zel::RegisterPieceComponents();
+  Zel::RegisterGameLayer();
   for (int level : {3, 5, 7, 15, 30}) {
     for (uint64_t seed : {1u, 2u, 3u}) {
       const Zel::RaceHash r = Zel::RaceHash::Run(level, seed);

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -259,5 +260,14 @@ void Bridge::Record(const CallRecord& record) {
   }
   for (auto& l : copy) l(record);
 }
+
+namespace {
+// No handler, listener or phone left installed.
+void ResetBridge() {
+  Bridge::Clear();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
+                                  Engine::ProcessReset::Depth::Process, "bridge", ResetBridge);
+}  // namespace
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 #include "engine/device/ProcessLauncher.h"
 
@@ -290,5 +291,16 @@ void Application::StartLogFile() {
 void Application::Quit() {
   EngineLoop::Get().Quit();
 }
+
+namespace {
+// Links open in the browser again and the network is up, as at a start.
+void ResetApplication() {
+  Application::SetUrlOpener(nullptr);
+  Application::SetInternetReachability(Application::NetworkReachability::ViaLocalArea);
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
+                                  Engine::ProcessReset::Depth::Process, "application",
+                                  ResetApplication);
+}  // namespace
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/device/Application.h"
 
 namespace Engine {
@@ -272,5 +273,15 @@ void KeyValueStore::CloseMain() {
   std::lock_guard<std::mutex> lock(mainMutex);
   mainStore.reset();
 }
+
+namespace {
+// The next use opens the store of the data folder then in place.
+void ResetKeyValueStore() {
+  KeyValueStore::CloseMain();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
+                                  Engine::ProcessReset::Depth::Process, "key-value-store",
+                                  ResetKeyValueStore);
+}  // namespace
 
 }  // namespace Engine

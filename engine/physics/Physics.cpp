@@ -4,6 +4,7 @@
 #include "engine/assets/AssetLoaders.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/detail/PhysicsWorld.h"
@@ -110,5 +111,17 @@ size_t Physics::BodyCount() {
 size_t Physics::ColliderCount() {
   return PhysicsWorld::Get().ColliderCount();
 }
+
+namespace {
+// A fresh world (Bullet's trees keep the order of past scenes) with the default gravity;
+// an installed world stays installed.
+void ResetPhysics() {
+  if (!Physics::Restart())
+    Log::Error("[Physics] The world kept objects of the last scene: not restarted");
+  Physics::SetGravity({0, -9.81f, 0});
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
+                                  Engine::ProcessReset::Depth::Scene, "physics", ResetPhysics);
+}  // namespace
 
 }  // namespace Engine

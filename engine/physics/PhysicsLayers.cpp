@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 namespace Engine {
 
@@ -133,5 +134,15 @@ void from_json(const nlohmann::json& j, LayerMask& m) {
                                              &j);
   }
 }
+
+namespace {
+// The layer names and the collision matrix a fresh process starts with.
+void ResetPhysicsLayers() {
+  PhysicsLayers::ResetToDefaults();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
+                                  Engine::ProcessReset::Depth::Scene, "physics-layers",
+                                  ResetPhysicsLayers);
+}  // namespace
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #include "game/data/Config.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/reflect/Json.h"
 #include "frame/Core.h"
+#include "game/data/info/PlayInfo.h"
 #include "services/config/Config.h"
 #include "services/loader/Loader.h"
 
@@ -57,5 +59,15 @@ void Config::OnInitialize() {
 void Config::Unload() {
   instance.reset();
 }
+
+namespace {
+// The game's configuration and the play information are made again.
+void ResetConfig() {
+  Config::Unload();
+  PlayInfo::Reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "config", ResetConfig);
+}  // namespace
 
 }  // namespace Zel

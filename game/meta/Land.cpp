@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "frame/GameManager.h"
@@ -125,5 +126,14 @@ void Land::OnStart() {
 void Land::OnDestroy() {
   if (current.Get() == this) current = nullptr;
 }
+
+namespace {
+// No land open.
+void ResetLand() {
+  Land::Clear();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "land", ResetLand);
+}  // namespace
 
 }  // namespace Zel

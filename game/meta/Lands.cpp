@@ -6,6 +6,7 @@
 
 #include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/reflect/Json.h"
 #include "platform/scenes/DeliveryEx.h"
 
@@ -60,5 +61,14 @@ void Lands::Use(std::vector<LandConfig> lands) {
   for (size_t i = 0; i < lands.size(); ++i) Ids().push_back(static_cast<int>(i));
   Cache() = std::move(lands);
 }
+
+namespace {
+// The lands' configurations are read again.
+void ResetLands() {
+  Lands::ClearCache();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "lands", ResetLands);
+}  // namespace
 
 }  // namespace Zel

@@ -1,5 +1,6 @@
 #include "game/race/Playground.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
@@ -178,5 +179,16 @@ Engine::Routine Playground::Ranking() {
     co_await Engine::WaitRealSeconds(0.02);
   }
 }
+
+namespace {
+// The runners were objects of the last scene.
+void ResetPlayground() {
+  Playground::players.clear();
+  Playground::player = nullptr;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Scene, "playground",
+                                  ResetPlayground);
+}  // namespace
 
 }  // namespace Zel

@@ -1,5 +1,6 @@
 #include "game/race/RaceFeedback.h"
 
+#include "engine/core/ProcessReset.h"
 #include "frame/AudioManager.h"
 #include "frame/Vibration.h"
 
@@ -18,5 +19,16 @@ void RaceFeedback::Vibrate(int ms) {
   else
     Lumora::Vibration::Vibrate(ms);
 }
+
+namespace {
+// Nothing vibrates until the program says how.
+void ResetRaceFeedback() {
+  RaceFeedback::vibrationHandler = nullptr;
+  RaceFeedback::vibrationCount = 0;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "race-feedback",
+                                  ResetRaceFeedback);
+}  // namespace
 
 }  // namespace Zel

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioComponents.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -13,14 +12,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Presentation.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/util/Random.h"
-#include "frame/FrameComponents.h"
 #include "frame/GameManager.h"
 #include "frame/PlatformFacts.h"
 #include "game/data/Config.h"
@@ -29,7 +25,6 @@
 #include "game/race/AutoPilot.h"
 #include "game/race/LevelCreator.h"
 #include "game/race/Playground.h"
-#include "game/race/RaceComponents.h"
 #include "game/race/State_Playing.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
@@ -42,15 +37,6 @@ std::string RaceLauncher::Result::ToJson() const {
       level, rank, grabbedGems, grabGemsEndLevel, jackpot ? "true" : "false", raceSeconds, seed);
   if (withProfile) line += fmt::format(",\"paid\":{},\"gems\":{},\"keys\":{}", paid, gems, keys);
   return line + "}";
-}
-
-void RaceLauncher::RegisterComponents() {
-  Engine::RegisterPhysicsComponents();
-  Engine::RegisterRenderComponents();
-  Engine::RegisterUiComponents();
-  Engine::RegisterAudioComponents();
-  Lumora::RegisterFrameComponents();
-  RegisterRaceComponents();
 }
 
 void RaceLauncher::EnsureRuntime() {
@@ -122,7 +108,6 @@ class RaceWatch : public Engine::Component {
 }  // namespace
 
 void RaceLauncher::Run(const Engine::RunOptions& options) {
-  RegisterComponents();
   EnsureRuntime();
   if (options.seedGiven) Engine::Random::SeedGlobal(options.seed);
   Engine::SceneObject* watch = Engine::SceneObject::Create("RaceWatch");

@@ -31,8 +31,6 @@ class RaceLauncher {
     std::string ToJson() const;
   };
 
-  // Component types of the engine, the frame and the race, by name.
-  static void RegisterComponents();
   // What a race needs when no boot scene made it: physics, the presentation (drawing, input,
   // audio), and a game manager with its canvas and event system kept across scene loads.
   static void EnsureRuntime();
@@ -41,6 +39,7 @@ class RaceLauncher {
   static void PrepareLevel(int level, std::function<void(const Result&)> onResult);
   // Loads the race, opens the playing state, and with autoplay puts the pilot on the runner.
   static void Start(bool autoplay);
+  // The program registers every layer first (Zel::RegisterGameLayer, which sits above the race).
   // The whole of `zel --race LEVEL [--autoplay]`: prints the result line on stdout and quits
   // the main loop once the player's runner has finished (or, with an error, after
   // kMaxRaceSeconds of game time).

@@ -2,34 +2,23 @@
 
 #include <memory>
 
-#include "engine/core/EngineLoop.h"
-#include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Presentation.h"
-#include "frame/GameManager.h"
-#include "game/race/Playground.h"
-#include "game/race/Road.h"
 
 namespace Zel {
 
 void RaceWorld::Fresh() {
   using namespace Engine;
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  if (!Physics::Restart()) Log::Error("The physics world kept objects of the last race");
-  PhysicsLayers::ResetToDefaults();
-  Physics::SetGravity({0, -9.81f, 0});
+  // The world and what every layer kept pointing into it (physics, input, the game manager,
+  // the road and the runners), on a new virtual clock. The profile and the configuration stay:
+  // a lab session plays on the same player.
+  ProcessReset::Scene(std::make_unique<VirtualClock>());
   Physics::Install();
   RunOptions::Current().headless = true;
   if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-  Input::Reset();
-  Lumora::GameManager::ResetAll();
-  Road::path.clear();
-  Playground::players.clear();
-  Playground::player = nullptr;
 }
 
 }  // namespace Zel

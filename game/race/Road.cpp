@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ProcessReset.h"
+
 namespace Zel {
 
 void Road::OnEnable() {
@@ -22,5 +24,15 @@ void Road::OnDisable() {
     return !r || r.Get() == end.Get();
   });
 }
+
+namespace {
+// The road pieces were objects of the last scene.
+void ResetRoad() {
+  Road::path.clear();
+  Road::distance = 0;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Scene, "road", ResetRoad);
+}  // namespace
 
 }  // namespace Zel

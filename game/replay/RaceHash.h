@@ -12,7 +12,7 @@ struct RaceHash {
   uint64_t hash = 0;
   bool finished = false;
 
-  // Component types must be registered first (RaceLauncher::RegisterComponents and the pieces).
+  // Component types must be registered first (Zel::RegisterGameLayer).
   static RaceHash Run(int level, uint64_t seed, int maxFrames = 60 * 600);
 };
 

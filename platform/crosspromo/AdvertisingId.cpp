@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/EngineLoop.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/device/Application.h"
 
 namespace Zel {
@@ -30,5 +31,15 @@ void AdvertisingId::Request(Answer answer) {
   else
     deliver(Engine::Application::DeviceUniqueIdentifier());
 }
+
+namespace {
+// The phone's own source of the identifier.
+void ResetAdvertisingId() {
+  AdvertisingId::SetSource({});
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "advertising-id",
+                                  ResetAdvertisingId);
+}  // namespace
 
 }  // namespace Zel

@@ -1,6 +1,7 @@
 #include "platform/crosspromo/CrossAdsConfig.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/reflect/Json.h"
 #include "platform/crosspromo/CrossAdsHost.h"
 #include "services/analytics/Analytics.h"
@@ -92,5 +93,16 @@ void CrossAdsConfig::Unload() {
 void CrossAdsConfig::OnInitialize() {
   data = LoadData<CrossAdsList>(data);
 }
+
+namespace {
+// No list loaded or installed.
+void ResetCrossAdsConfig() {
+  CrossAdsConfig::Uninstall();
+  CrossAdsConfig::Unload();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "cross-ads-config",
+                                  ResetCrossAdsConfig);
+}  // namespace
 
 }  // namespace Zel

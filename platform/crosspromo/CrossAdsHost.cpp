@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/ProcessReset.h"
+
 namespace Zel {
 
 namespace {
@@ -39,5 +41,15 @@ std::string CrossAdsHost::ListUrl() {
 void CrossAdsHost::Save() {
   if (Current().save) Current().save();
 }
+
+namespace {
+// The game installs its accessor again at start.
+void ResetCrossAdsHost() {
+  CrossAdsHost::Uninstall();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "cross-ads-host",
+                                  ResetCrossAdsHost);
+}  // namespace
 
 }  // namespace Zel

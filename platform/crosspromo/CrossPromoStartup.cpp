@@ -16,11 +16,15 @@ void RegisterCrossPromoComponents() {
 
 void RegisterCrossPromoStartupHooks() {
   using Lumora::StartupHooks;
+  // After the game's configuration has started (order 0): it holds the settings record, and the
+  // game registers its hooks after the platform's.
+  constexpr int kAfterGameConfig = 5;
   StartupHooks::Register(
-      StartupHooks::Phase::AfterSceneLoad, 0, [] { CrossAdsConfig::OnStartup(); },
+      StartupHooks::Phase::AfterSceneLoad, kAfterGameConfig, [] { CrossAdsConfig::OnStartup(); },
       "Zel.CrossAdsConfig");
   StartupHooks::Register(
-      StartupHooks::Phase::AfterSceneLoad, 0, [] { CrossAdsCache::Create(); }, "Zel.CrossAdsCache");
+      StartupHooks::Phase::AfterSceneLoad, kAfterGameConfig, [] { CrossAdsCache::Create(); },
+      "Zel.CrossAdsCache");
 }
 
 }  // namespace Zel

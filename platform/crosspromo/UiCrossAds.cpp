@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/device/Application.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/render/RenderTexture.h"
@@ -192,5 +193,15 @@ void UiCrossAds::Unbind() {
 void UiCrossAds::OnDestroy() {
   Unbind();
 }
+
+namespace {
+// The advertising identifier is asked for again.
+void ResetCrossAdsPanel() {
+  UiCrossAds::advertisingId.clear();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "cross-ads-panel",
+                                  ResetCrossAdsPanel);
+}  // namespace
 
 }  // namespace Zel

@@ -1,5 +1,7 @@
 #include "platform/loading/ZelAnalytics.h"
 
+#include "engine/core/ProcessReset.h"
+
 namespace Zel {
 
 namespace {
@@ -20,5 +22,15 @@ const std::string& ZelAnalytics::LastScene() {
 void ZelAnalytics::Reset() {
   Last().clear();
 }
+
+namespace {
+// No screen recorded.
+void ResetSceneTracker() {
+  ZelAnalytics::Reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "scene-tracker",
+                                  ResetSceneTracker);
+}  // namespace
 
 }  // namespace Zel

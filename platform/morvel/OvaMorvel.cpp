@@ -5,6 +5,7 @@
 
 #include "engine/bridge/JavaClass.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 namespace Morvel {
 
@@ -240,5 +241,14 @@ void OvaMorvel::OnLoadResult(const std::string& data) {
   Log::Info("[Morvel] OnLoadResult : " + data);
   Raise<const std::string&>(Events::OnPlayServiceLoadData, data);
 }
+
+namespace {
+// The SDK bridge starts uninitialised.
+void ResetMorvel() {
+  OvaMorvel::Uninstall();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "morvel", ResetMorvel);
+}  // namespace
 
 }  // namespace Morvel

@@ -1,5 +1,6 @@
 #include "platform/scenes/SceneDelivery.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 
 namespace Zel {
@@ -78,5 +79,15 @@ Engine::Routine SceneDelivery::Fetch() {
     co_await Engine::NextFrame();
   }
 }
+
+namespace {
+// No asset pack asked for or delivered.
+void ResetSceneDelivery() {
+  SceneDelivery::Reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Platform,
+                                  Engine::ProcessReset::Depth::Process, "scene-delivery",
+                                  ResetSceneDelivery);
+}  // namespace
 
 }  // namespace Zel

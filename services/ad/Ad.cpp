@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Json.h"
 #include "services/analytics/Analytics.h"
@@ -223,5 +224,15 @@ void Ad::Uninstall() {
   OnValidateAdPlace = nullptr;
   OnRewardedClosedEarly = nullptr;
 }
+
+namespace {
+// No ad network installed and places judged by the configuration alone.
+void ResetAds() {
+  Ad::Uninstall();
+  Ad::OnValidateAdPlace = nullptr;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Services,
+                                  Engine::ProcessReset::Depth::Process, "ads", ResetAds);
+}  // namespace
 
 }  // namespace Infrastructure

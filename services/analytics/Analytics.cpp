@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -189,5 +190,15 @@ void Analytics::Uninstall() {
   s.uniques.clear();
   ++s.generation;
 }
+
+namespace {
+// No analytics installed.
+void ResetAnalytics() {
+  Analytics::Uninstall();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Services,
+                                  Engine::ProcessReset::Depth::Process, "analytics",
+                                  ResetAnalytics);
+}  // namespace
 
 }  // namespace Infrastructure

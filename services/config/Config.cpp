@@ -1,6 +1,7 @@
 #include "services/config/Config.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/device/Application.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/reflect/Json.h"
@@ -53,5 +54,14 @@ void Config::OnInitialize() {
 void Config::Unload() {
   instance.reset();
 }
+
+namespace {
+// The configuration is read again.
+void ResetConfig() {
+  Config::Unload();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Services,
+                                  Engine::ProcessReset::Depth::Process, "config", ResetConfig);
+}  // namespace
 
 }  // namespace Infrastructure

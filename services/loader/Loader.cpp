@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "frame/Http.h"
@@ -257,5 +258,14 @@ void Loader::CallLoadCompleted() {
     }
   }
 }
+
+namespace {
+// The boot loader's steps and subscribers.
+void ResetLoader() {
+  Loader::Reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Services,
+                                  Engine::ProcessReset::Depth::Process, "loader", ResetLoader);
+}  // namespace
 
 }  // namespace Infrastructure

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/device/Application.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/reflect/Json.h"
@@ -389,5 +390,14 @@ void ProfileSetOldSaveUnreadable() {
   S().oldSaveUnreadable = true;
 }
 }  // namespace detail
+
+namespace {
+// No profile loaded and no cloud installed.
+void ResetProfile() {
+  Profile::Uninstall();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Services,
+                                  Engine::ProcessReset::Depth::Process, "profile", ResetProfile);
+}  // namespace
 
 }  // namespace Infrastructure

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 #include "frame/Base.h"
 #include "frame/Messages.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 using Engine::SceneObject;
@@ -14,8 +16,13 @@ using Engine::SceneObject;
 namespace {
 class BaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::EngineLoop::Get().Reset(); }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 enum class TestMessage { Hello = 3, Bye = 4 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,23 +13,17 @@
 #include "engine/device/KeyValueStore.h"
 #include "frame/Core.h"
 #include "frame/PlatformFacts.h"
+#include "tests/support/TestContext.h"
 
 namespace FrameTest {
 
-// A fresh engine on the virtual clock with a private, empty data folder, and the log captured.
+// A test context per case (a fresh engine on the virtual clock with a private, empty data
+// folder; see TestSupport::TestContext), and the log captured.
 class Fixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("zel-frame-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    Engine::RunOptions::Current().dataDir = dataDir.string();
-    Engine::KeyValueStore::CloseMain();
-    Lumora::Core::instance.reset();
-    Engine::AssetStore::Clear();
+    context_.emplace(TestSupport::TestContext::Options{.name = "frame"});
+    dataDir = context_->dataDir;
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel level, const std::string& m, const std::string&) {
           logged.push_back({level, m});
@@ -36,10 +31,7 @@ class Fixture : public ::testing::Test {
   }
   void TearDown() override {
     Engine::Log::RemoveCallback(logId);
-    Engine::EngineLoop::Get().Reset();
-    Engine::KeyValueStore::CloseMain();
-    Engine::RunOptions::Current().dataDir.clear();
-    std::filesystem::remove_all(dataDir);
+    context_.reset();
   }
   bool LoggedError(const std::string& prefix) const {
     for (auto& [level, m] : logged)
@@ -55,6 +47,9 @@ class Fixture : public ::testing::Test {
   std::filesystem::path dataDir;
   std::vector<std::pair<Engine::LogLevel, std::string>> logged;
   uint64_t logId = 0;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace FrameTest

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "platform/morvel/OvaMorvel.h"
 #include "sim/Phone.h"
 #include "sim/morvel/MorvelSdk.h"
+#include "tests/support/TestContext.h"
 
-// The real engine on the virtual clock, the stand-in phone behind the bridge with scripted
-// settings, the bridge initialized, and every bridge call and log line kept for the checks.
+// A test context per case (the real engine on the virtual clock; see TestSupport::TestContext),
+// the stand-in phone behind the bridge with scripted settings, the bridge initialized, and every
+// bridge call and log line kept for the checks.
 class PlatformFixture : public ::testing::Test {
  protected:
   std::filesystem::path dir;
@@ -24,9 +27,7 @@ class PlatformFixture : public ::testing::Test {
   uint64_t logId = 0;
 
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
-    Engine::Bridge::Clear();
-    Morvel::OvaMorvel::Uninstall();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false, .name = "platform"});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
           (std::string("zel-platform-") + info->test_suite_name() + "-" + info->name());
@@ -40,9 +41,7 @@ class PlatformFixture : public ::testing::Test {
   }
   void TearDown() override {
     Engine::Log::RemoveCallback(logId);
-    Morvel::OvaMorvel::Uninstall();
-    Engine::Bridge::Clear();
-    Engine::EngineLoop::Get().Reset();
+    context_.reset();
     std::filesystem::remove_all(dir);
   }
   // Scripted phone: instant answers unless a test says otherwise.
@@ -74,4 +73,7 @@ class PlatformFixture : public ::testing::Test {
     return false;
   }
   void RunSeconds(double s) { Engine::EngineLoop::Get().RunFrames(static_cast<int>(s * 60 + 0.5)); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };

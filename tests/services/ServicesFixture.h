@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "services/loader/Loader.h"
 #include "frame/MobileNotification.h"
 #include "services/profile/Profile.h"
+#include "tests/support/TestContext.h"
 
 namespace ServicesTest {
 
@@ -144,18 +146,13 @@ class FakeSerializer : public Infrastructure::Profile::ISerializer {
   }
 };
 
-// A fresh process on a temporary data folder, with the virtual clock.
+// A test context per case: a fresh process on a temporary data folder, with the virtual clock
+// (see TestSupport::TestContext).
 class ServicesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    dataDir = fs::temp_directory_path() /
-              ("zel-services-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-    Engine::RunOptions::Current().dataDir = dataDir.string();
-    NewProcess();
+    context_.emplace(TestSupport::TestContext::Options{.name = "services"});
+    dataDir = context_->dataDir;
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel level, const std::string& m, const std::string&) {
           logs.push_back((level == Engine::LogLevel::Error ? "E " : "I ") + m);
@@ -163,29 +160,11 @@ class ServicesFixture : public ::testing::Test {
   }
   void TearDown() override {
     Engine::Log::RemoveCallback(logId);
-    ForgetProcess();
-    Engine::EngineLoop::Get().Reset();
-    Engine::KeyValueStore::CloseMain();
-    std::filesystem::remove_all(dataDir);
+    context_.reset();
   }
 
   // Everything a process keeps in memory is forgotten; files and settings stay.
-  void NewProcess() {
-    ForgetProcess();
-    Engine::EngineLoop::Get().Reset();
-    Engine::KeyValueStore::CloseMain();
-    // A pause or quit in an earlier test leaves the notifications marked as scheduled.
-    Lumora::MobileNotification::localPushScheduled = false;
-    Engine::Application::SetInternetReachability(
-        Engine::Application::NetworkReachability::ViaLocalArea);
-  }
-  void ForgetProcess() {
-    Infrastructure::Loader::Reset();
-    Infrastructure::Analytics::Uninstall();
-    Infrastructure::Ad::Uninstall();
-    Infrastructure::Profile::Uninstall();
-    Infrastructure::Config::Unload();
-  }
+  void NewProcess() { context_->NewProcess(); }
 
   // Runs a start-up step to its end on the virtual clock; returns its result.
   bool Run(Engine::Task<bool> task, int maxFrames = 60 * 120) {
@@ -203,6 +182,9 @@ class ServicesFixture : public ::testing::Test {
   std::filesystem::path dataDir;
   std::vector<std::string> logs;
   uint64_t logId = 0;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace ServicesTest

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Time.h"
 #include "sim/Phone.h"
+#include "tests/support/TestContext.h"
 
 // What the stand-in SDK sent to "Morvel", with the real time it arrived.
 struct MorvelInbox : Engine::Component, Engine::BridgeReceiver {
@@ -34,15 +36,15 @@ struct MorvelInbox : Engine::Component, Engine::BridgeReceiver {
   }
 };
 
-// A fresh engine on the virtual clock, a temporary data folder and a phone with given settings.
+// A test context per case (a fresh engine on the virtual clock; see TestSupport::TestContext), a
+// temporary folder for the phone and a phone with given settings.
 class SimFixture : public ::testing::Test {
  protected:
   std::filesystem::path dir;
   MorvelInbox* inbox = nullptr;
 
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
-    Engine::Bridge::Clear();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false, .name = "sim"});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
           (std::string("zel-sim-") + info->test_suite_name() + "-" + info->name());
@@ -51,8 +53,7 @@ class SimFixture : public ::testing::Test {
     inbox = Engine::SceneObject::Create("Morvel")->AddComponent<MorvelInbox>();
   }
   void TearDown() override {
-    Engine::Bridge::Clear();
-    Engine::EngineLoop::Get().Reset();
+    context_.reset();
     std::filesystem::remove_all(dir);
   }
   void Install(const Sim::SimSettings& s = {}) { Sim::Phone::Install(s); }
@@ -63,4 +64,7 @@ class SimFixture : public ::testing::Test {
     for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
     return out;
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };

@@ -5,6 +5,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineLoop.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/RefField.h"
 #include "engine/core/Routine.h"
@@ -34,20 +35,20 @@ struct Part : Component {
 
 // One frame with 10,000 components whose frame call does nothing: the cost per component.
 void BM_FrameOf10kEmptyComponents(benchmark::State& state) {
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
   SceneObject* o = SceneObject::Create("Holder");
   for (int i = 0; i < 10000; ++i) o->AddComponent<Empty>();
   EngineLoop::Get().RunFrame();
   for (auto _ : state) EngineLoop::Get().RunFrame();
   state.counters["per_component"] = benchmark::Counter(
       10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_FrameOf10kEmptyComponents)->Unit(benchmark::kMicrosecond);
 
 // 10,000 routines each waiting for the next frame (100 owners): the cost of resuming one.
 void BM_FrameOf10kRoutinesWaitingAFrame(benchmark::State& state) {
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
   SceneObject* o = SceneObject::Create("Holder");
   for (int i = 0; i < 100; ++i) {
     auto* l = o->AddComponent<Looper>();
@@ -57,7 +58,7 @@ void BM_FrameOf10kRoutinesWaitingAFrame(benchmark::State& state) {
   for (auto _ : state) EngineLoop::Get().RunFrame();
   state.counters["per_routine"] = benchmark::Counter(
       10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_FrameOf10kRoutinesWaitingAFrame)->Unit(benchmark::kMicrosecond);
 
@@ -88,7 +89,7 @@ nlohmann::json TwoHundredObjects() {
 }
 
 void BM_InstantiatePrefabOf200Objects(benchmark::State& state) {
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
   ComponentRegistry::Register<Part>("BenchPart");
   std::string error;
   auto prefab = Prefab::FromJson(TwoHundredObjects(), error);
@@ -100,12 +101,12 @@ void BM_InstantiatePrefabOf200Objects(benchmark::State& state) {
     EngineLoop::Get().RunFrame();  // as in a game: the update list settles every frame
     state.ResumeTiming();
   }
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_InstantiatePrefabOf200Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_CloneLiveTreeOf200Objects(benchmark::State& state) {
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
   ComponentRegistry::Register<Part>("BenchPart");
   std::string error;
   SceneObject* source = Prefab::FromJson(TwoHundredObjects(), error)->Instantiate();
@@ -117,7 +118,7 @@ void BM_CloneLiveTreeOf200Objects(benchmark::State& state) {
     EngineLoop::Get().RunFrame();  // as in a game: the update list settles every frame
     state.ResumeTiming();
   }
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_CloneLiveTreeOf200Objects)->Unit(benchmark::kMicrosecond);
 

@@ -19,6 +19,7 @@
 
 #include "engine/assets/Mesh.h"
 #include "engine/core/EngineLoop.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -98,8 +99,7 @@ struct Gate : Component {
 
 void BM_RaceStep_Engine(benchmark::State& state) {
   const int runners = static_cast<int>(state.range(0));
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>(kStep));
-  PhysicsLayers::ResetToDefaults();
+  ProcessReset::Process(std::make_unique<VirtualClock>(kStep));
   Physics::Install();
   const int floor = PhysicsLayers::NameToLayer("Floor");
   const int player = PhysicsLayers::NameToLayer("Player");
@@ -140,7 +140,7 @@ void BM_RaceStep_Engine(benchmark::State& state) {
   for (Gate* g : gates) enters += g->enters;
   state.counters["gateEnters"] = enters;
   state.counters["stepsPerFrame"] = EngineLoop::Get().PhysicsStepsLastFrame();
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 
 // Bare Bullet: the same shapes, rays, pushes and trigger bookkeeping by hand.

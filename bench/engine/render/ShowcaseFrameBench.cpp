@@ -14,6 +14,8 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/EngineLoop.h"
+#include "engine/core/EngineRegistration.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshFilter.h"
@@ -95,9 +97,8 @@ void GrowScene(size_t triangles, size_t uiElements) {
 void BM_ShowcaseFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  EngineLoop::Get().Reset();
-  RegisterRenderComponents();
-  RegisterUiComponents();
+  ProcessReset::Process();
+  RegisterEngineLayer();
   std::string error;
   WindowOptions wo;
   wo.vsync = false;
@@ -141,7 +142,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(CountTriangles());
   state.counters["ui_elements"] = static_cast<double>(CountUiElements());
   EngineLoop::Get().RemoveSubsystem(&renderer);
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_ShowcaseFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/EngineLoop.h"
+#include "engine/core/EngineRegistration.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -34,9 +36,9 @@ RectTransform* Rect(SceneObject* parent, const std::string& name, glm::vec2 pos,
 // 20 panels, each with an image, 3 labels and a button with its own label and image: 200 UI
 // objects, 140 of them graphics.
 void BuildScreen() {
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
   Screen::Set(540, 960);
-  RegisterUiComponents();
+  RegisterEngineLayer();
   SceneObject* root = SceneObject::Create("Canvas");
   root->AddComponent<Canvas>();
   root->AddComponent<CanvasScaler>();
@@ -79,7 +81,7 @@ void BM_CollectDrawLists(benchmark::State& state) {
     benchmark::DoNotOptimize(vertices);
   }
   state.counters["vertices"] = static_cast<double>(vertices);
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_CollectDrawLists)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +93,7 @@ void BM_PointerRaycast(benchmark::State& state) {
     auto hits = UiTree::RaycastAll({x, 480});
     benchmark::DoNotOptimize(hits);
   }
-  EngineLoop::Get().Reset();
+  ProcessReset::Process();
 }
 BENCHMARK(BM_PointerRaycast)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/reflect/Json.h"
 #include "engine/util/Random.h"
@@ -202,5 +203,15 @@ void Factory::ClearCaches() {
   RoadCache().clear();
   ThemeCache().clear();
 }
+
+namespace {
+// The content factory and its level, road and theme caches are made again.
+void ResetFactory() {
+  Factory::ClearCaches();
+  Factory::instance.reset();
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "factory", ResetFactory);
+}  // namespace
 
 }  // namespace Zel

@@ -1,5 +1,6 @@
 #include "game/flow/result/ResultFeedback.h"
 
+#include "engine/core/ProcessReset.h"
 #include "game/race/RaceFeedback.h"
 
 namespace Zel {
@@ -12,5 +13,15 @@ void ResultFeedback::Play(const Clip& clip) {
 void ResultFeedback::Vibrate(int ms) {
   RaceFeedback::Vibrate(ms);
 }
+
+namespace {
+// Silent until the program gives its audio.
+void ResetResultFeedback() {
+  ResultFeedback::onSound = nullptr;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "result-feedback",
+                                  ResetResultFeedback);
+}  // namespace
 
 }  // namespace Zel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "game/data/Config.h"
 #include "game/race/pieces/ColliderEvents.h"
@@ -40,5 +41,16 @@ void UiLandPlayerController::OnFrame() {
   blendedDelta += (blendedDeltaDest - blendedDelta) * t;
   delta = glm::vec2(0);
 }
+
+namespace {
+// The land's walker starts at rest.
+void ResetLandPlayer() {
+  UiLandPlayerController::blendedDelta = glm::vec2(0);
+  UiLandPlayerController::blendedDeltaDest = glm::vec2(0);
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "land-player",
+                                  ResetLandPlayer);
+}  // namespace
 
 }  // namespace Zel

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/util/Random.h"
 #include "frame/AudioManager.h"
 #include "frame/GameManager.h"
@@ -291,5 +292,14 @@ void Scene_Shop::UnlockDone(ShopItem* shopItem) {
   UpdateStage();
   Play(Factory::Sounds().shopBuy);
 }
+
+namespace {
+// Silent until the program gives its audio.
+void ResetShop() {
+  Scene_Shop::onSound = nullptr;
+}
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "shop", ResetShop);
+}  // namespace
 
 }  // namespace Zel

@@ -26,7 +26,6 @@
 #include "game/race/RaceWorld.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
-#include "game/race/pieces/PieceComponents.h"
 #include "game/race/tutorial/RaceTutorial.h"
 #include "game/race/stats/RaceObserver.h"
 
@@ -70,8 +69,6 @@ void UsePrivateDataFolder() {
 void LabRace::Setup() {
   static bool done = [] {
     UsePrivateDataFolder();
-    RaceLauncher::RegisterComponents();
-    RegisterPieceComponents();
     // The game's profile record, before anything is written to it: made later, it would start
     // afresh and forget the level set for the first race.
     Profile::Hero();

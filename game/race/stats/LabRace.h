@@ -20,7 +20,8 @@ class LabRace {
     double after = 20;
   };
 
-  // Component types and what a race needs; once per process.
+  // What a race needs (a private data folder, the profile record, the log's error count); once
+  // per process. The program registers every layer first (Zel::RegisterGameLayer).
   static void Setup();
   static RaceRecord Run(int level, uint64_t seed, const Settings& settings);
 };

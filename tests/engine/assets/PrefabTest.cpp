@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/assets/AssetField.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/RefField.h"
 #include "TempAssets.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -43,16 +46,19 @@ struct Kart : Component {
 class PrefabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     ComponentRegistry::Register<Kart>("Kart");
     ComponentRegistry::Register<Wheel>("Wheel");
     Prefab::SetLayerResolver([](std::string_view n) { return n == "Player" ? 3 : -1; });
   }
   void TearDown() override {
-    EngineLoop::Get().Reset();
+    context_.reset();
     Prefab::SetLayerResolver(nullptr);
   }
   TempAssets assets;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 const char* kKart = R"({

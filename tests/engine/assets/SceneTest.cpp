@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/assets/SceneManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/RefField.h"
 #include "engine/core/World.h"
 #include "TempAssets.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -36,7 +39,7 @@ struct Loader : Component {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     calls.clear();
     ComponentRegistry::Register<Marker>("Marker");
     assets.Write("Scenes/First.json", R"({"roots": [
@@ -48,8 +51,11 @@ class SceneTest : public ::testing::Test {
       {"name": "Shop", "components": [{"type": "Marker", "fields": {"id": "shop"}}]}
     ])");
   }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
   TempAssets assets;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace

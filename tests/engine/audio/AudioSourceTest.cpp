@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -30,13 +32,13 @@ std::shared_ptr<AudioClip> Tone(const char* name, float seconds) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     AudioListener::SetVolume(1);
     AudioSystem::Install(std::make_unique<NullAudioBackend>());
     AudioSystem::ClearHistory();
   }
   void TearDown() override {
-    EngineLoop::Get().Reset();
+    context_.reset();
     AudioSystem::Uninstall();
     AudioListener::SetVolume(1);
   }
@@ -44,6 +46,9 @@ class AudioTest : public ::testing::Test {
   AudioSource* Source(const char* name = "Speaker") {
     return SceneObject::Create(name)->AddComponent<AudioSource>();
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

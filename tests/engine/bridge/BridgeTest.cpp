@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/bridge/JavaInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLoop.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -62,8 +64,7 @@ class BridgeTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
   void SetUp() override {
-    EngineLoop::Get().Reset();
-    Bridge::Clear();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     dir = std::filesystem::temp_directory_path() /
           ("zel-bridge-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -72,8 +73,7 @@ class BridgeTest : public ::testing::Test {
     Bridge::RegisterClass("test.Counter", std::make_shared<CounterClass>());
   }
   void TearDown() override {
-    Bridge::Clear();
-    EngineLoop::Get().Reset();
+    context_.reset();
     std::filesystem::remove_all(dir);
   }
   std::vector<nlohmann::json> LogLines() {
@@ -82,6 +82,9 @@ class BridgeTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
     return out;
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(BridgeTest, StaticsInstancesAndTheCallLog) {

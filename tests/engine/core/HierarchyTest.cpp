@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Component.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -20,8 +23,13 @@ struct Other : Component {};
 
 class HierarchyTest : public ::testing::Test {
  protected:
-  void SetUp() override { EngineLoop::Get().Reset(); }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

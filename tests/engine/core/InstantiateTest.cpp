@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/RefField.h"
 #include "engine/core/World.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -38,12 +40,15 @@ struct Unregistered : Component {};
 class InstantiateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     created.clear();
     ComponentRegistry::Register<Part>("Part");
     ComponentRegistry::Register<EarlyPart>("EarlyPart");
   }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -47,10 +49,13 @@ struct Waiter : Component {
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     calls.clear();
   }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

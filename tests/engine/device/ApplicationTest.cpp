@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/ProcessLauncher.h"
 #include "tests/engine/device/TempFolder.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -29,15 +31,17 @@ std::string ReadFile(const std::string& path) {
 class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     RunOptions::Current().dataDir = dir.path + "/data";
   }
   void TearDown() override {
     RunOptions::Current().dataDir.clear();
-    Application::SetUrlOpener(nullptr);
-    Application::SetInternetReachability(Application::NetworkReachability::ViaLocalArea);
+    context_.reset();
   }
   TempFolder dir;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -30,7 +32,7 @@ class Recorder : public Component {
 class ScriptedInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Input::Reset();
     EngineLoop::Get().AddSubsystem(&subsystem_);
     script_ = std::make_shared<ScriptedInput>();
@@ -40,11 +42,14 @@ class ScriptedInputTest : public ::testing::Test {
   void TearDown() override {
     EngineLoop::Get().RemoveSubsystem(&subsystem_);
     Input::Reset();
-    EngineLoop::Get().Reset();
+    context_.reset();
   }
   InputSubsystem subsystem_;
   std::shared_ptr<ScriptedInput> script_;
   Recorder* rec_ = nullptr;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,18 +17,19 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/TestContext.h"
 
 namespace PhysicsTest {
 
 using namespace Engine;
 
-// A fresh engine with physics on the virtual clock: a frame of 1/60 s, a step of 0.02 s.
+// A test context per case (see TestSupport::TestContext) with physics on the virtual clock: a
+// frame of 0.02 s, one physics step.
 class PhysicsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
-    PhysicsLayers::ResetToDefaults();
-    Physics::SetGravity({0, -9.81f, 0});
+    context_.emplace(TestSupport::TestContext::Options{
+        .frameSeconds = 0.02, .dataFolder = false, .name = "physics"});
     Physics::Install();
     logId_ = Log::AddCallback([this](LogLevel level, const std::string& m, const std::string&) {
       if (level == LogLevel::Error) errors.push_back(m);
@@ -35,8 +37,7 @@ class PhysicsFixture : public ::testing::Test {
   }
   void TearDown() override {
     Log::RemoveCallback(logId_);
-    EngineLoop::Get().Reset();
-    PhysicsLayers::ResetToDefaults();
+    context_.reset();
   }
 
   // A static box whose top face is at y = top.
@@ -74,6 +75,7 @@ class PhysicsFixture : public ::testing::Test {
 
  private:
   uint64_t logId_ = 0;
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace PhysicsTest

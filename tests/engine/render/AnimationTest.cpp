@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animation.h"
 #include "engine/render/TextMesh.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -17,8 +20,13 @@ std::shared_ptr<AnimationClip> Clip(const char* text) {
 
 class AnimationTest : public ::testing::Test {
  protected:
-  void SetUp() override { EngineLoop::Get().Reset(); }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/EngineLoop.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Window.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -15,10 +18,10 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Screen::Set(540, 960);
   }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
 
   Camera* MakeCamera(const glm::vec3& pos, const glm::vec3& euler, const char* tag = "MainCamera") {
     SceneObject* o = SceneObject::Create("Camera");
@@ -27,6 +30,9 @@ class CameraTest : public ::testing::Test {
     o->GetTransform().SetEulerAngles(euler);
     return o->AddComponent<Camera>();
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

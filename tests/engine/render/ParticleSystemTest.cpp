@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
 namespace {
 class ParticleSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { EngineLoop::Get().Reset(); }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
   ParticleSystem* Make(const char* name, SceneObject* parent = nullptr) {
     auto* ps = SceneObject::Create(name, parent)->AddComponent<ParticleSystem>();
     ps->randomSeed = 3;
@@ -18,6 +23,9 @@ class ParticleSystemTest : public ::testing::Test {
     ps->rateOverTime = 30;
     return ps;
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

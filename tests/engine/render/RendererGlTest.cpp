@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -42,7 +44,7 @@ class AppWatcher : public Component {
 class RendererGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     std::string error;
     renderer_ = Testing::MakeGlRenderer(error);
     if (!renderer_) GTEST_SKIP() << "no GL context: " << error;
@@ -58,7 +60,7 @@ class RendererGl : public ::testing::Test {
   }
   void TearDown() override {
     if (renderer_) EngineLoop::Get().RemoveSubsystem(renderer_.get());
-    EngineLoop::Get().Reset();
+    context_.reset();
     renderer_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -89,6 +91,9 @@ class RendererGl : public ::testing::Test {
   std::unique_ptr<Renderer> renderer_;
   Camera* camera_ = nullptr;
   std::filesystem::path dir_;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/AssetStore.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/support/TestContext.h"
 
 using namespace Engine;
 
@@ -39,7 +41,7 @@ glm::u8vec4 At(const Image& img, const glm::vec3& screen) {
 class ShowcaseScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     RegisterRenderComponents();
     RegisterUiComponents();
     std::string error;
@@ -51,7 +53,7 @@ class ShowcaseScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     if (renderer_) EngineLoop::Get().RemoveSubsystem(renderer_.get());
-    EngineLoop::Get().Reset();
+    context_.reset();
     renderer_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -59,6 +61,9 @@ class ShowcaseScreenshot : public ::testing::Test {
 
   std::unique_ptr<Renderer> renderer_;
   std::filesystem::path dir_;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -3,25 +3,20 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/EngineLoop.h"
-#include "engine/ui/UiComponents.h"
+#include "frame/FrameRegistration.h"
 #include "frame/console/Console.h"
-#include "frame/console/ConsoleComponents.h"
 #include "tests/frame/FrameTestSupport.h"
 
-// A fresh engine with the console's template at hand and an empty, process-wide log list.
+// The frame fixture's context (every frame component registered) with the console's template at
+// hand; the context empties the process-wide log list.
 class ConsoleFixture : public FrameTest::Fixture {
  protected:
   void SetUp() override {
     FrameTest::Fixture::SetUp();
-    Engine::RegisterUiComponents();
-    Lumora::RegisterConsoleComponents();
+    Lumora::RegisterFrameLayer();
     Engine::AssetStore::SetRoot(std::string(ZEL_SOURCE_DIR) + "/assets");
-    Lumora::Console::ResetLog();
-    Lumora::Console::OnDisplayInfo = nullptr;
   }
   void TearDown() override {
-    Lumora::Console::SetEnabled(false);
-    Lumora::Console::ResetLog();
     Engine::AssetStore::SetRoot({});
     FrameTest::Fixture::TearDown();
   }

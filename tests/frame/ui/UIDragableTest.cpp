@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/UIDragable.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 using State = UIDragable::State;
@@ -14,7 +16,7 @@ namespace {
 class UIDragableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     UIDragable::current = nullptr;
     UIDragable::cancelDrag = false;
     // A screen-space parent at the origin: pointer pixels are its local points.
@@ -25,7 +27,7 @@ class UIDragableTest : public ::testing::Test {
     drag = o->AddComponent<UIDragable>();
     drag->OnStateChanged.Add([this](State s) { seen.push_back(s); });
   }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
 
   void Pointer(glm::vec2 at) {
     data.delta = at - data.position;
@@ -35,6 +37,9 @@ class UIDragableTest : public ::testing::Test {
   UIDragable* drag = nullptr;
   std::vector<State> seen;
   Engine::UI::PointerEventData data;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,22 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/EngineLoop.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/UIProgressBar.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 
 namespace {
 class UIProgressBarTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::EngineLoop::Get().Reset(); }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
   UIProgressBar* Bar(float width) {
     Engine::SceneObject* o = Engine::SceneObject::Create("bar");
     o->AddComponent<Engine::RectTransform>()->SetSizeDelta({width, 20});
     return o->AddComponent<UIProgressBar>();
   }
   static float Width(UIProgressBar* b) { return b->rectTransform()->Size().x; }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

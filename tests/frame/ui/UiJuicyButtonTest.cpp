@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/EngineLoop.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/UiJuicyButton.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 
@@ -11,7 +14,7 @@ namespace {
 class UiJuicyButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Engine::World::Get().BeginBatch();
     Engine::SceneObject* o = Engine::SceneObject::Create("Play");
     o->AddComponent<Engine::RectTransform>();
@@ -27,12 +30,15 @@ class UiJuicyButtonTest : public ::testing::Test {
     juicy = o->AddComponent<UiJuicyButton>();
     Engine::World::Get().EndBatch();
   }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
 
   Engine::UI::Button* button = nullptr;
   Engine::UI::Text* caption = nullptr;
   UiParticle* sparkles = nullptr;
   UiJuicyButton* juicy = nullptr;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,7 @@
 #include "frame/ui/UIColorAnimation.h"
 #include "frame/ui/UIScrollOptimizer.h"
 #include "services/helpers/AutoRotate.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 using Engine::EngineLoop;
@@ -25,10 +27,13 @@ namespace {
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Engine::Random::SeedGlobal(7);
   }
-  void TearDown() override { EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 std::shared_ptr<Engine::AnimationClip> Clip(

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/reflect/Json.h"
@@ -50,17 +52,8 @@ class GameDataTest : public ::testing::Test {
     Engine::RunOptions::Current().assetsDir.clear();
     std::filesystem::remove_all(root);
   }
-  void NewProcess() {
-    Lumora::StartupHooks::Reset();
-    Infrastructure::Loader::Reset();
-    Infrastructure::Analytics::Uninstall();
-    Infrastructure::Profile::Uninstall();
-    Infrastructure::Config::Unload();
-    Config::Unload();
-    Engine::AssetStore::Clear();
-    Engine::EngineLoop::Get().Reset();
-    Engine::KeyValueStore::CloseMain();
-  }
+  // Everything in memory is forgotten; the data and asset folders stay.
+  void NewProcess() { Engine::ProcessReset::Process(); }
   // Edits the shipped asset copy.
   void EditAsset(const std::function<void(nlohmann::json&)>& edit) {
     const auto path = root / "assets/Configs/Config.json";
@@ -123,6 +116,7 @@ TEST_F(GameDataTest, TheCrossPromotionWorksOnTheConfigurationsRecord) {
   CrossAdsHost::Settings().names = "abc";
   CrossAdsHost::Save();
   NewProcess();
+  InstallDataAccessors();  // as the game's registration does at every start
   EXPECT_EQ(CrossAdsHost::Settings().names, "abc");
   // The record keeps its members in the stored and downloaded configuration.
   ASSERT_TRUE(Config::Save(R"({"adCross":{"adcross":2,"minLevel":7,"interval":5,"names":"xy"}})"));

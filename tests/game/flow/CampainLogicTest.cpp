@@ -42,8 +42,7 @@ TEST_F(Campaign, FinishAdvancesTheLevelAndPaysByRank) {
   };
   for (Case c : {Case{1, 40, 1, 1}, Case{2, 30, 0, 0}, Case{4, 10, 0, 0}, Case{5, 0, 0, 0}}) {
     SCOPED_TRACE(c.rank);
-    TearDown();
-    SetUp();
+    FlowContext row;
     Profile::SetLevel(3);
     CampainLogic::ResetGame();
     CampainLogic::StartGame();

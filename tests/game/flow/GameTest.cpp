@@ -35,8 +35,7 @@ using GameBoot = FlowFixture;
 TEST_F(GameBoot, LoadCompletionOpensTheMainScreenAndFetchesThePackFromTheBundleLevel) {
   for (int level : {3, 4}) {
     SCOPED_TRACE(level);
-    TearDown();
-    SetUp();
+    FlowContext row;
     auto store = std::make_shared<CountingStore>();
     AssetPackDelivery::Install(store);
     Infrastructure::Loader::Reset();

@@ -44,8 +44,7 @@ TEST_F(MainScreen, LevelLocksShowAndAnswerByTheProfileLevel) {
   for (Case c : {Case{1, false, true, true}, Case{2, true, true, true}, Case{4, true, true, true},
                  Case{14, true, true, false}, Case{15, true, false, false}}) {
     SCOPED_TRACE(c.level);
-    TearDown();
-    SetUp();
+    FlowContext row;
     int landOpened = 0, shopOpened = 0;
     Zel::UiButtonOpen::openLand = [&] { ++landOpened; };
     Zel::UiButtonOpen::openShop = [&] { ++shopOpened; };
@@ -105,8 +104,7 @@ TEST_F(MainScreen, LandProgressShowsTheKeysTowardsTheNextLand) {
   for (Case c : {Case{3, true, true, "30%", 0.3f}, Case{1, true, false, "10%", 0.1f},
                  Case{2, true, true, "20%", 0.2f}, Case{30, false, false, "", 0}}) {
     SCOPED_TRACE(c.keys);
-    TearDown();
-    SetUp();
+    FlowContext row;
     Zel::Lands::Use(
         {Zel::LandConfig{nullptr, 0}, Zel::LandConfig{nullptr, 10}, Zel::LandConfig{nullptr, 30}});
     Profile::SetLevel(2);

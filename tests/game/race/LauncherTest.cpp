@@ -7,8 +7,8 @@ namespace RaceTest {
 class Launcher : public RaceFixture {
  protected:
   std::string RunOnce(int level, uint64_t seed) {
-    TearDown();
-    SetUp();
+    // Each run in a process of its own.
+    TestSupport::GameContext context({.name = "launcher"});
     RunOptions& o = RunOptions::Current();
     o.raceLevel = level;
     o.autoplay = true;

@@ -57,14 +57,13 @@ TEST_F(RaceEndToEnd, AutopilotFinishesLevelThreeWithARank) {
 // Levels whose tracks hold drops, hills and ledges, and hand-made ones, all reach the end zones.
 TEST_F(RaceEndToEnd, AutopilotFinishesAcrossLevels) {
   for (int level : {1, 9, 15, 30}) {
-    TearDown();
-    SetUp();
+    TestSupport::GameContext row;
     auto r = Race(level, 7, 60 * 400);
     ASSERT_TRUE(r.has_value()) << "level " << level;
     EXPECT_GE(r->rank, 1);
     EXPECT_LE(r->rank, 4);
     EXPECT_GT(r->grabGemsEndLevel, 0) << "level " << level;
-    EXPECT_TRUE(errors.empty()) << "level " << level << ": " << errors.front();
+    EXPECT_TRUE(row.errors.empty()) << "level " << level << ": " << row.errors.front();
   }
 }
 
@@ -78,8 +77,7 @@ TEST_F(RaceEndToEnd, SampledRacesPlayOutToTheLastRunner) {
   if (wide && std::sscanf(wide, "%d %d %d %d", &first, &last, &seeds, &seed0) >= 3) step = 1;
   for (int level = first; level <= last; level += step) {
     for (int seed = seed0; seed < seed0 + seeds; ++seed) {
-      TearDown();
-      SetUp();
+      TestSupport::GameContext row;
       Random::SeedGlobal(static_cast<uint64_t>(seed));
       bool done = false;
       Zel::RaceLauncher::EnsureRuntime();

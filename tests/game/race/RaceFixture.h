@@ -25,46 +25,19 @@
 #include "game/race/RaceLauncher.h"
 #include "game/race/Road.h"
 #include "game/race/pieces/PieceComponents.h"
+#include "tests/support/GameContext.h"
 
 namespace RaceTest {
 
 using namespace Engine;
 
-// A fresh engine on the virtual clock (1/60 s frames, 0.02 s physics steps) with physics, the
-// input slot, every component type, the built-in assets and their index.
-class RaceFixture : public ::testing::Test {
+// A game context per test (see TestSupport::GameContext): a fresh engine on the virtual clock
+// (1/60 s frames, 0.02 s physics steps) with physics, the input slot, every component type, the
+// built-in assets and their index; errors in the log are collected. A table's rows take a
+// TestSupport::GameContext each.
+class RaceFixture : public ::testing::Test, public TestSupport::GameContext {
  protected:
-  void SetUp() override {
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-    PhysicsLayers::ResetToDefaults();
-    Physics::SetGravity({0, -9.81f, 0});
-    Physics::Install();
-    // Null drawing, the input slot and silent audio, once for the whole test program.
-    RunOptions::Current().headless = true;
-    if (!Presentation::Installed()) Presentation::Install(RunOptions::Current());
-    Input::Reset();
-    Zel::RaceLauncher::RegisterComponents();
-    Zel::RegisterPieceComponents();
-    Lumora::PlatformFacts::UseGeneratedAssets();
-    Lumora::GameManager::ResetAll();
-    Zel::PlayInfo::Reset();
-    Zel::Road::path.clear();
-    Zel::Road::distance = 0;
-    Zel::Playground::players.clear();
-    Zel::Playground::player = nullptr;
-    Zel::Factory::ClearCaches();
-    Random::SeedGlobal(1);
-    logId_ = Log::AddCallback([this](LogLevel level, const std::string& m, const std::string&) {
-      if (level == LogLevel::Error) errors.push_back(m);
-    });
-  }
-  void TearDown() override {
-    Log::RemoveCallback(logId_);
-    Input::Reset();
-    EngineLoop::Get().Reset();
-    Lumora::GameManager::ResetAll();
-    PhysicsLayers::ResetToDefaults();
-  }
+  RaceFixture() : GameContext(Options{.name = "race"}) {}
 
   // A static floor box whose top is at y = top, on the "Floor" layer, tilted by pitch degrees
   // about x (positive: the far end lower).
@@ -76,13 +49,6 @@ class RaceFixture : public ::testing::Test {
     o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
   }
-  void Frames(int n) { EngineLoop::Get().RunFrames(n); }
-  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-
-  std::vector<std::string> errors;
-
- private:
-  uint64_t logId_ = 0;
 };
 
 }  // namespace RaceTest

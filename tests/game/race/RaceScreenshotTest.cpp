@@ -17,6 +17,8 @@
 #include "engine/util/Random.h"
 #include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
+#include "game/registration/GameRegistration.h"
+#include "tests/support/TestContext.h"
 
 namespace {
 
@@ -32,13 +34,13 @@ TEST(RaceScreenshot, RaceInProgressIsDrawn) {
   std::filesystem::create_directories(dir);
   std::string path = (dir / "race.png").string();
   o.screenshot = path;
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  PhysicsLayers::ResetToDefaults();
+  // A fresh process for this picture; it draws for real, so no null presentation.
+  TestSupport::TestContext context({.dataFolder = false, .name = "race-shot"});
   Physics::Install();
   Presentation::Install(o);
   Renderer* renderer = Renderer::Current();
   if (!renderer || !renderer->DrawsPixels()) GTEST_SKIP() << "no GL context here";
-  Zel::RaceLauncher::RegisterComponents();
+  Zel::RegisterGameLayer();
   Random::SeedGlobal(1);
   bool done = false;
   Zel::RaceLauncher::EnsureRuntime();
@@ -64,7 +66,6 @@ TEST(RaceScreenshot, RaceInProgressIsDrawn) {
   if (const char* keep = std::getenv("ZEL_RACE_SCREENSHOT"))
     std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
   Presentation::Shutdown();
-  EngineLoop::Get().Reset();
   std::filesystem::remove_all(dir);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/race/RaceLauncher.h"
-#include "game/race/pieces/PieceComponents.h"
+#include "game/registration/GameRegistration.h"
 #include "game/replay/RaceHash.h"
 
 namespace {
@@ -26,8 +26,7 @@ constexpr Pinned kPinned[] = {
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
-  Zel::RaceLauncher::RegisterComponents();
-  Zel::RegisterPieceComponents();
+  Zel::RegisterGameLayer();
   for (const Pinned& p : kPinned) {
     const Zel::RaceHash r = Zel::RaceHash::Run(p.level, p.seed);
     EXPECT_TRUE(r.finished) << "level " << p.level << " seed " << p.seed;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
@@ -19,6 +20,7 @@
 #include "game/tuning/LiveTuning.h"
 #include "services/config/Config.h"
 #include "tools/zel-server/GameServer.h"
+#include "tests/support/TestContext.h"
 
 using Zel::LiveTuning;
 
@@ -62,9 +64,8 @@ class LiveTuningTest : public ::testing::Test {
     fs::remove_all(root);
     fs::create_directories(root / "data");
     fs::create_directories(root / "www");
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Engine::RunOptions::Current().dataDir = (root / "data").string();
-    Engine::KeyValueStore::CloseMain();
-    Engine::EngineLoop::Get().Reset();
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel, const std::string& m, const std::string&) { log += m + "\n"; });
   }
@@ -74,11 +75,7 @@ class LiveTuningTest : public ::testing::Test {
     Lumora::GameManager::CurrentState = nullptr;
     server.Stop();
     if (serving.joinable()) serving.join();
-    Zel::Config::Unload();
-    Infrastructure::Config::Unload();
-    Engine::EngineLoop::Get().Reset();
-    Engine::KeyValueStore::CloseMain();
-    Engine::AssetStore::Clear();
+    context_.reset();
     Engine::RunOptions::Current().dataDir.clear();
     std::filesystem::remove_all(root);
   }
@@ -116,6 +113,9 @@ class LiveTuningTest : public ::testing::Test {
   std::thread serving;
   uint64_t logId = 0;
   std::string log;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(LiveTuningTest, AChangedFileOnTheServerIsAppliedAndLogged) {

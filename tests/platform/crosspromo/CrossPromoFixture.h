@@ -30,15 +30,8 @@ class CrossPromoFixture : public ServicesTest::ServicesFixture {
     ServicesFixture::SetUp();
     Fresh();
   }
-  void TearDown() override {
-    Forget();
-    Zel::AdvertisingId::SetSource({});
-    Engine::Application::SetUrlOpener({});
-    ServicesFixture::TearDown();
-  }
   // Everything in memory is forgotten; files and settings stay.
   void Fresh() {
-    Forget();
     NewProcess();
     // The game's part: the settings record it keeps and stores, and the list's address.
     settings = stored;
@@ -52,13 +45,6 @@ class CrossPromoFixture : public ServicesTest::ServicesFixture {
       opened.push_back(url);
       return true;
     });
-  }
-  void Forget() {
-    CrossAdsConfig::Uninstall();
-    CrossAdsConfig::Unload();
-    Zel::CrossAdsHost::Uninstall();
-    Lumora::StartupHooks::Reset();
-    Zel::UiCrossAds::advertisingId.clear();
   }
   // Frames on the virtual clock; while a transfer runs each frame gives the server a moment.
   void RunSeconds(double seconds) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/RunOptions.h"
@@ -15,6 +16,7 @@
 #include "services/loader/Loader.h"
 #include "services/loader/LoaderFingerprints.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestContext.h"
 
 using Infrastructure::Loader;
 
@@ -32,24 +34,16 @@ class LoaderDownloadTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir);
     Engine::RunOptions::Current().dataDir = dataDir.string();
-    Engine::KeyValueStore::CloseMain();
     Fresh();
   }
   void TearDown() override {
-    Engine::EngineLoop::Get().Reset();
-    Loader::Reset();
-    Lumora::StartupHooks::Reset();
-    Engine::Application::SetInternetReachability(
-        Engine::Application::NetworkReachability::ViaLocalArea);
-    Engine::KeyValueStore::CloseMain();
+    context_.reset();
     Engine::RunOptions::Current().dataDir.clear();
     std::filesystem::remove_all(dataDir);
   }
   // A new process: empty registries, a fresh world; the data folder stays.
   void Fresh() {
-    Engine::EngineLoop::Get().Reset();
-    Loader::Reset();
-    Lumora::StartupHooks::Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     postloadAt = -1;
     Loader::AddPostloadAction(10, [this] { return Mark(&postloadAt); });
   }
@@ -73,6 +67,9 @@ class LoaderDownloadTest : public ::testing::Test {
   // Real time each frame may wait for a reply; a test whose server never answers needs none.
   int pollMilliseconds = 5;
   double postloadAt = -1;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "frame/OnlineTimer.h"
 #include "frame/StartupHooks.h"
 #include "services/loader/Loader.h"
+#include "tests/support/TestContext.h"
 
 using Infrastructure::Loader;
 
@@ -38,15 +40,12 @@ Engine::Task<bool> Throwing() {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     dataDir = std::filesystem::temp_directory_path() /
               ("zel-loader-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir);
     Engine::RunOptions::Current().dataDir = dataDir.string();
-    Engine::KeyValueStore::CloseMain();
-    Loader::Reset();
-    Lumora::StartupHooks::Reset();
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel level, const std::string& m, const std::string&) {
           if (level == Engine::LogLevel::Error) errors.push_back(m);
@@ -54,10 +53,7 @@ class LoaderTest : public ::testing::Test {
   }
   void TearDown() override {
     Engine::Log::RemoveCallback(logId);
-    Engine::EngineLoop::Get().Reset();
-    Loader::Reset();
-    Lumora::StartupHooks::Reset();
-    Engine::KeyValueStore::CloseMain();
+    context_.reset();
     Engine::RunOptions::Current().dataDir.clear();
     std::filesystem::remove_all(dataDir);
   }
@@ -74,6 +70,9 @@ class LoaderTest : public ::testing::Test {
   std::filesystem::path dataDir;
   std::vector<std::string> errors;
   uint64_t logId = 0;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 }  // namespace
 

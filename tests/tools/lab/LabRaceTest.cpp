@@ -9,8 +9,17 @@
 #include "game/data/info/PlayInfo.h"
 #include "game/race/LevelCreator.h"
 #include "game/race/stats/LabRace.h"
+#include "game/registration/GameRegistration.h"
 
 namespace {
+
+// The lab program registers every layer before its first race (Lab::RunSweep).
+class RegisteredLayers : public ::testing::Environment {
+ public:
+  void SetUp() override { Zel::RegisterGameLayer(); }
+};
+::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new RegisteredLayers);
 
 TEST(LabRace, RecordAgreesWithTheGamesOwnCounters) {
   for (int level : {1, 19}) {

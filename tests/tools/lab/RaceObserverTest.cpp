@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,7 @@
 #include "game/race/pieces/Obstacle.h"
 #include "game/race/pieces/WaterPipe.h"
 #include "game/race/stats/RaceObserver.h"
+#include "tests/support/TestContext.h"
 
 namespace {
 
@@ -32,13 +34,10 @@ class RaceObserverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // One 0.02 s physics step per frame.
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
-    PhysicsLayers::ResetToDefaults();
-    Physics::SetGravity({0, -9.81f, 0});
+    context_.emplace(TestSupport::TestContext::Options{.frameSeconds = 0.02, .dataFolder = false});
     Physics::Install();
     Zel::Config::instance = std::make_shared<Zel::Config>();
     Zel::Factory::instance = std::make_shared<Zel::Factory>();
-    Zel::PlayInfo::Reset();
     track = SceneObject::Create("Track");
     // A floor well below the lanes: the runners never touch it, but it is there (not lost).
     SceneObject* floor = SceneObject::Create("Floor", track);
@@ -46,12 +45,7 @@ class RaceObserverTest : public ::testing::Test {
     floor->GetTransform().SetPosition({0, -3, 30});
     floor->AddComponent<BoxCollider>()->SetSize({40, 1, 100});
   }
-  void TearDown() override {
-    EngineLoop::Get().Reset();
-    PhysicsLayers::ResetToDefaults();
-    Zel::Config::instance.reset();
-    Zel::Factory::instance.reset();
-  }
+  void TearDown() override { context_.reset(); }
 
   // A body without gravity that keeps gliding forward at 10 m/s.
   Zel::Player* Runner(float x, float z, bool bot) {
@@ -83,6 +77,9 @@ class RaceObserverTest : public ::testing::Test {
   }
 
   SceneObject* track = nullptr;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(RaceObserverTest, TellsWhichRunnerTouchedWhichPiece) {

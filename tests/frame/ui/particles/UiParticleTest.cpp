@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/particles/UiParticle.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 
@@ -12,8 +14,10 @@ namespace {
 
 class UiParticleTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::EngineLoop::Get().Reset(); }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
+  void TearDown() override { context_.reset(); }
 
   // An emitter 100 x 60 with long-lived quads, so each emission stays countable.
   UiParticle* Emitter(float rate, std::vector<glm::vec3> bursts = {}) {
@@ -26,6 +30,9 @@ class UiParticleTest : public ::testing::Test {
     return p;
   }
   static void Frames(int n) { Engine::EngineLoop::Get().RunFrames(n); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(UiParticleTest, SteadyRateEmitsAboutOneQuadPerInterval) {

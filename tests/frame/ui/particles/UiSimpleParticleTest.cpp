@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 #include "frame/ui/particles/UiSimpleParticle.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 
@@ -15,10 +17,12 @@ namespace {
 
 class UiSimpleParticleTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::EngineLoop::Get().Reset(); }
+  void SetUp() override {
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
+  }
   void TearDown() override {
     Engine::Time::SetTimeScale(1);
-    Engine::EngineLoop::Get().Reset();
+    context_.reset();
   }
 
   // A layer 200 x 100 under a canvas with the given scale factor.
@@ -42,6 +46,9 @@ class UiSimpleParticleTest : public ::testing::Test {
   }
 
   static void Frames(int n) { Engine::EngineLoop::Get().RunFrames(n); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(UiSimpleParticleTest, OnePointQuadFliesToTheOriginGrowingThenShrinking) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/EngineLoop.h"
 #include "frame/ui/paths/Spline.h"
 #include "frame/ui/paths/SplinePoint.h"
 #include "frame/ui/paths/TestSpline.h"
+#include "tests/support/TestContext.h"
 
 using namespace Lumora;
 using Engine::SceneObject;
@@ -26,10 +28,10 @@ bool Finite(const Section::Point& p) {
 class SplineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     spline = SceneObject::Create("Spline")->AddComponent<Spline>();
   }
-  void TearDown() override { Engine::EngineLoop::Get().Reset(); }
+  void TearDown() override { context_.reset(); }
 
   // A marker below the spline (or below another object) at a local position, turned about y.
   SplinePoint* Marker(glm::vec3 pos, float yaw = 0, SceneObject* parent = nullptr) {
@@ -45,6 +47,9 @@ class SplineTest : public ::testing::Test {
   }
 
   Spline* spline = nullptr;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace

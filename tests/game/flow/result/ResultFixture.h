@@ -26,6 +26,7 @@
 #include "services/config/Config.h"
 #include "services/profile/Profile.h"
 #include "tests/game/race/RaceFixture.h"
+#include "tests/support/GameContext.h"
 
 namespace ResultTest {
 
@@ -99,60 +100,29 @@ class LevelEnds : public Infrastructure::Analytics::IAnalytics {
   void LogEvent(const std::string&, const std::string&, const std::string&) override {}
 };
 
-// The race fixture's engine with the game's canvas at its reference size, a private data folder,
-// the result screens registered, a scripted finger, scripted ads and recorded feedback.
-class ResultFixture : public RaceTest::RaceFixture {
- protected:
-  void SetUp() override {
-    namespace fs = std::filesystem;
-    dataDir = fs::temp_directory_path() /
-              ("zel-result-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
-    RunOptions::Current().dataDir = dataDir.string();
-    KeyValueStore::CloseMain();
-    RaceFixture::SetUp();
-    Lumora::RegisterFrameComponents();
-    Lumora::RegisterFrameUiComponents();
-    Zel::RegisterPresenterComponents();
-    Zel::RegisterResultComponents();
+// A game context (see TestSupport::GameContext) with the game's canvas at its reference size, a
+// private data folder, a scripted finger, scripted ads and recorded feedback. Table rows take a
+// ResultContext each.
+class ResultContext : public TestSupport::GameContext {
+ public:
+  ResultContext() : GameContext(Options{.name = "result"}) {
     Zel::RaceLauncher::EnsureRuntime();
     Lumora::GameManager::Canvas.Get()->GetSceneObject()->AddComponent<CanvasScaler>();
     finger = std::make_shared<ScriptedInput>();
     Input::SetSource(finger);
-    Infrastructure::Ad::Uninstall();
     ads = std::make_shared<ScriptedAds>();
     Infrastructure::Ad::Initialize(ads);
     Infrastructure::Ad::OnValidateAdPlace = [](const Infrastructure::Ad::Place&) { return true; };
     // The claim multiplier and the continue length at their usual values.
     Places().campaignWinClaim.reward = 5;
     Places().campaignLosing.reward = 5;
-    Infrastructure::Analytics::Uninstall();
     analytics = std::make_shared<LevelEnds>();
     Infrastructure::Analytics::Initialize(analytics);
-    Zel::RaceFeedback::vibrationCount = 0;
     Zel::RaceFeedback::vibrationHandler = [](int) {};
     Zel::ResultFeedback::onSound = [this](const Zel::ResultFeedback::Clip& c) {
       sounds.push_back(c.get());
     };
     Frames(1);
-  }
-  void TearDown() override {
-    // Every layout loads whole and every screen runs without a logged error.
-    EXPECT_EQ(errors, std::vector<std::string>{});
-    Zel::ResultFeedback::onSound = nullptr;
-    Zel::RaceFeedback::vibrationHandler = nullptr;
-    Infrastructure::Ad::OnValidateAdPlace = nullptr;
-    Infrastructure::Ad::Uninstall();
-    Infrastructure::Analytics::Uninstall();
-    Infrastructure::Profile::Uninstall();
-    Infrastructure::Config::Unload();
-    Time::SetTimeScale(1);
-    RaceFixture::TearDown();
-    KeyValueStore::CloseMain();
-    RunOptions::Current().dataDir.clear();
-    std::filesystem::remove_all(dataDir);
   }
 
   static Infrastructure::AdPlaces& Places() { return Infrastructure::Config::AdPlaces(); }
@@ -174,11 +144,18 @@ class ResultFixture : public RaceTest::RaceFixture {
     Frames(3);
   }
 
-  std::filesystem::path dataDir;
   std::shared_ptr<ScriptedInput> finger;
   std::shared_ptr<ScriptedAds> ads;
   std::shared_ptr<LevelEnds> analytics;
   std::vector<const AudioClip*> sounds;
+};
+
+class ResultFixture : public ::testing::Test, public ResultContext {
+ protected:
+  void TearDown() override {
+    // Every layout loads whole and every screen runs without a logged error.
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  }
 };
 
 }  // namespace ResultTest

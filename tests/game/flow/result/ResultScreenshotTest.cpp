@@ -24,6 +24,8 @@
 #include "game/flow/result/State_Win.h"
 #include "game/meta/presenters/PresenterComponents.h"
 #include "game/race/RaceLauncher.h"
+#include "game/registration/GameRegistration.h"
+#include "tests/support/TestContext.h"
 
 namespace {
 
@@ -55,15 +57,12 @@ TEST(ResultScreenshot, WinScreenAndRatingPopupAreDrawn) {
   std::filesystem::create_directories(dir);
   // A screenshot path asks for real drawing.
   o.screenshot = (dir / "last.png").string();
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
+  // A fresh process for this picture; it draws for real, so no null presentation.
+  TestSupport::TestContext context({.dataFolder = false, .name = "result-shot"});
   Presentation::Install(o);
   Renderer* renderer = Renderer::Current();
   if (!renderer || !renderer->DrawsPixels()) GTEST_SKIP() << "no GL context here";
-  Zel::RaceLauncher::RegisterComponents();
-  Lumora::RegisterFrameComponents();
-  Lumora::RegisterFrameUiComponents();
-  Zel::RegisterPresenterComponents();
-  Zel::RegisterResultComponents();
+  Zel::RegisterGameLayer();
   Random::SeedGlobal(1);
   Zel::RaceLauncher::EnsureRuntime();
   Lumora::GameManager::Canvas.Get()->GetSceneObject()->AddComponent<CanvasScaler>();
@@ -98,7 +97,6 @@ TEST(ResultScreenshot, WinScreenAndRatingPopupAreDrawn) {
   }
   Lumora::GameManager::ResetAll();
   Presentation::Shutdown();
-  EngineLoop::Get().Reset();
   std::filesystem::remove_all(dir);
 }
 

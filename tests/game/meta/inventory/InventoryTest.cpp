@@ -28,13 +28,11 @@ using Zel::UIInventory;
 
 using TestSupport::ScriptedAds;
 
-// The flow fixture with scripted ads, a new player's profile and the steps 3 and 8.
-class InventoryFixture : public FlowTest::FlowFixture {
- protected:
-  void SetUp() override {
-    FlowFixture::SetUp();
-    Zel::RegisterInventoryComponents();
-    Infrastructure::Ad::Uninstall();
+// The flow context with scripted ads, a new player's profile and the steps 3 and 8; table rows
+// take an InventoryContext each.
+class InventoryContext : public FlowTest::FlowContext {
+ public:
+  InventoryContext() {
     ads = std::make_shared<ScriptedAds>();
     Infrastructure::Ad::Initialize(ads);
     Infrastructure::Ad::OnValidateAdPlace = [](const Infrastructure::Ad::Place&) { return true; };
@@ -42,11 +40,6 @@ class InventoryFixture : public FlowTest::FlowFixture {
     Zel::Config::Inventory().neededWinsCount = {3, 8};
     UIInventory::lastPercent = -1;
     heroes = Inventory::Heroes();
-  }
-  void TearDown() override {
-    Infrastructure::Ad::OnValidateAdPlace = nullptr;
-    Infrastructure::Ad::Uninstall();
-    FlowFixture::TearDown();
   }
 
   void At(int step, int wins) {
@@ -81,6 +74,8 @@ class InventoryFixture : public FlowTest::FlowFixture {
   Zel::State_Main* main = nullptr;
 };
 
+class InventoryFixture : public ::testing::Test, public InventoryContext {};
+
 TEST_F(InventoryFixture, StepsAndOwnedHeroesDecideWhetherTheBarExistsAndIsReady) {
   ASSERT_GE(heroes.size(), 2u);
   struct Case {
@@ -94,10 +89,9 @@ TEST_F(InventoryFixture, StepsAndOwnedHeroesDecideWhetherTheBarExistsAndIsReady)
                  Case{2, 8, 99, false, false},   // the steps ran out
                  Case{0, 3, 0, false, true}}) {  // every inventory hero owned
     SCOPED_TRACE(testing::Message() << c.step << " " << c.wins << " " << c.unowned);
-    TearDown();
-    SetUp();
-    At(c.step, c.wins);
-    OwnAllHeroesBut(std::min(c.unowned, heroes.size()));
+    InventoryContext row;
+    row.At(c.step, c.wins);
+    row.OwnAllHeroesBut(std::min(c.unowned, row.heroes.size()));
     EXPECT_EQ(Inventory::Exist(), c.exist);
     EXPECT_EQ(Inventory::IsReady(), c.ready);
   }

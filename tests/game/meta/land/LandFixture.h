@@ -22,31 +22,17 @@ using Zel::LandConfig;
 using Zel::LandItem;
 using Upgrade = LandConfig::Item::Upgrade;
 
-// The shop fixture's engine, content and scripted ads with the land screens registered, the
-// device clock pinned (so reward timers move only when a test moves it), no timers, and every
-// land sound and vibration recorded.
-class LandFixture : public ShopTest::ShopFixture {
- protected:
-  void SetUp() override {
-    ShopFixture::SetUp();
-    Zel::RegisterLandComponents();
+// The shop context's engine, content and scripted ads with the device clock pinned (so reward
+// timers move only when a test moves it), no timers, and every land sound and vibration
+// recorded. Table rows take a LandContext each.
+class LandContext : public ShopTest::ShopContext {
+ public:
+  LandContext() {
     Lumora::DeviceClock::Pin(1'750'000'000);
-    Lumora::Online::Timer::data.clear();
-    Zel::UiLandPlayerController::blendedDelta = glm::vec2(0);
-    Zel::UiLandPlayerController::blendedDeltaDest = glm::vec2(0);
     Zel::LandFeedback::onSound = [this](const Zel::LandFeedback::Clip& c) {
       landSounds.push_back(c.get());
     };
     Zel::LandFeedback::onVibrate = [this](int ms) { vibrations.push_back(ms); };
-  }
-  void TearDown() override {
-    Zel::LandFeedback::onSound = nullptr;
-    Zel::LandFeedback::onVibrate = nullptr;
-    Zel::UiButtonOpen::openLand = nullptr;
-    Lumora::Online::Timer::data.clear();
-    Lumora::DeviceClock::Pin(std::nullopt);
-    Zel::Land::Clear();
-    ShopFixture::TearDown();
   }
 
   // Loads a land scene with a configuration (the land's own asset when none is given) and runs
@@ -90,5 +76,7 @@ class LandFixture : public ShopTest::ShopFixture {
   std::vector<const Engine::AudioClip*> landSounds;
   std::vector<int> vibrations;
 };
+
+class LandFixture : public ::testing::Test, public LandContext {};
 
 }  // namespace LandTest

@@ -223,8 +223,7 @@ TEST_F(LandItems, CollectingPaysTheLevelAndRestartsItsTimer) {
   };
   for (const Case& c : {Case{7, 0, true}, Case{0, 2, true}, Case{4, 1, true}, Case{0, 0, false}}) {
     SCOPED_TRACE(c.gems * 10 + c.keys);
-    TearDown();
-    SetUp();
+    LandContext row;
     LandConfig config = WithFirstItem({Upgrade{"a", 10, 300, c.gems, c.keys}});
     Profile::Items::Add("a");
     LoadLand(0, config);
@@ -287,9 +286,8 @@ TEST_F(LandItems, ACompleteLandCelebratesAtOnceOrWithItsLastPurchase) {
   EXPECT_TRUE(Land::current->finalParticle->GetSceneObject()->ActiveSelf());
   EXPECT_TRUE(Land::current->finalParticle->IsPlaying());
 
-  // Everything owned but the first item's level.
-  TearDown();
-  SetUp();
+  // Everything owned but the first item's level, in a process of its own.
+  LandContext second;
   Own(config);
   config.items[0].upgrades[0].sku = "last";
   ASSERT_FALSE(Profile::Items::Exist("last"));

@@ -211,8 +211,7 @@ TEST_F(LandScreen, TheShopButtonWaitsForTheShopLevel) {
   const int shopLevel = Zel::Config::UnlockFeatures().shopUnlockLevel;
   for (int level : {shopLevel - 1, shopLevel}) {
     SCOPED_TRACE(level);
-    TearDown();
-    SetUp();
+    LandContext row;
     Profile::SetLevel(level);
     State_Land* land = OpenLand();
     ASSERT_NE(land, nullptr);

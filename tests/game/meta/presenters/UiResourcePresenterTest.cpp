@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/util/Random.h"
 #include "game/meta/presenters/UiResourceParticleManager.h"
 #include "services/profile/Profile.h"
+#include "tests/support/TestContext.h"
 
 namespace PresenterTest {
 
@@ -19,14 +21,14 @@ using Zel::UiKeysPresenter;
 class Presenters : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset(std::make_unique<Engine::VirtualClock>());
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Engine::Random::SeedGlobal(3);
     PlayInfo::Reset();
     UiGemsPresenter::soundCounter = 0;
     UiKeysPresenter::soundCounter = 0;
   }
   void TearDown() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.reset();
     PlayInfo::Reset();
   }
   static void Frames(int n) { Engine::EngineLoop::Get().RunFrames(n); }
@@ -42,6 +44,9 @@ class Presenters : public ::testing::Test {
   }
 
   CounterBuilder ui;
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 TEST_F(Presenters, NothingFliesForZeroOrLess) {

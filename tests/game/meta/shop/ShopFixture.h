@@ -21,15 +21,11 @@ namespace ShopTest {
 
 using TestSupport::ScriptedAds;
 
-// The flow fixture's engine and content with the shop registered, scripted ads, every sound the
-// shop plays recorded, and a helper that loads the shop scene.
-class ShopFixture : public FlowTest::FlowFixture {
- protected:
-  void SetUp() override {
-    FlowFixture::SetUp();
-    Zel::RegisterPresenterComponents();
-    Zel::RegisterShopComponents();
-    Infrastructure::Ad::Uninstall();
+// The flow context's engine and content with scripted ads, every sound the shop plays recorded,
+// and a helper that loads the shop scene. Table rows take a ShopContext each.
+class ShopContext : public FlowTest::FlowContext {
+ public:
+  ShopContext() {
     ads = std::make_shared<ScriptedAds>();
     Infrastructure::Ad::Initialize(ads);
     Infrastructure::Ad::OnValidateAdPlace = [](const Infrastructure::Ad::Place&) { return true; };
@@ -38,12 +34,6 @@ class ShopFixture : public FlowTest::FlowFixture {
       if (onSound) onSound(c.get());
     };
     Zel::Profile::StartFirstSession();
-  }
-  void TearDown() override {
-    Zel::Scene_Shop::onSound = nullptr;
-    Infrastructure::Ad::OnValidateAdPlace = nullptr;
-    Infrastructure::Ad::Uninstall();
-    FlowFixture::TearDown();
   }
 
   // Loads the shop scene and runs it until its first frame is done.
@@ -73,5 +63,7 @@ class ShopFixture : public FlowTest::FlowFixture {
   std::vector<const Engine::AudioClip*> sounds;
   std::function<void(const Engine::AudioClip*)> onSound;
 };
+
+class ShopFixture : public ::testing::Test, public ShopContext {};
 
 }  // namespace ShopTest

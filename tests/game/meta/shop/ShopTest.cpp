@@ -19,10 +19,10 @@ using Zel::Scene_Shop;
 using Zel::ShopItem;
 using Page = Scene_Shop::Page;
 
-class Shop : public ShopFixture {
- protected:
-  void SetUp() override {
-    ShopFixture::SetUp();
+// The shop context with two pages of known prices; table rows take a ShopPrices each.
+class ShopPrices : public ShopContext {
+ public:
+  ShopPrices() {
     auto& prices = Zel::Config::Shop().prices;
     prices.assign(2, {});
     prices[0].prices = {100, 200, 300};
@@ -61,6 +61,8 @@ class Shop : public ShopFixture {
  private:
   std::shared_ptr<std::vector<int>> flashes_;
 };
+
+class Shop : public ::testing::Test, public ShopPrices {};
 
 TEST_F(Shop, PricesRiseWithEachOwnedHeroOfThePage) {
   struct Case {
@@ -151,16 +153,15 @@ TEST_F(Shop, TheLastLockedHeroFlashesTenOrElevenTimesAndTheButtonGoes) {
   std::set<size_t> lengths;
   for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(seed);
-    TearDown();
-    SetUp();
+    ShopPrices row;
     Engine::Random::SeedGlobal(seed);
     SetGems(300);
     Own({1, 2, 3, 4});
     Scene_Shop* shop = OpenShop();
-    RecordFlashes(shop);
+    row.RecordFlashes(shop);
     shop->UnlockByCoin();
     Seconds(2);
-    auto flashes = Flashes();
+    auto flashes = row.Flashes();
     lengths.insert(flashes.size());
     EXPECT_TRUE(std::all_of(flashes.begin(), flashes.end(), [](int h) { return h == 5; }));
     EXPECT_TRUE(Profile::HasHero(5));

@@ -80,8 +80,7 @@ TEST_F(Themes, PressesBuyUnlockOrSwitchAndCloseThePopup) {
   for (const Case& c : {Case{1, 499, 20, false, 499}, Case{1, 700, 1, true, 200},
                         Case{2, 100, 7, false, 100}, Case{2, 100, 8, true, 100}}) {
     SCOPED_TRACE(c.themeId * 1000 + c.gems + c.level);
-    TearDown();
-    SetUp();
+    ShopContext row;
     changed = 0;
     SetGems(c.gems);
     Profile::SetLevel(c.level);

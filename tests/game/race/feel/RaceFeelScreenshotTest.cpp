@@ -17,6 +17,8 @@
 #include "game/race/RaceLauncher.h"
 #include "game/race/feel/RaceFeel.h"
 #include "tests/support/OffscreenShot.h"
+#include "game/registration/GameRegistration.h"
+#include "tests/support/TestContext.h"
 
 namespace {
 
@@ -33,12 +35,12 @@ size_t Colours(const Image& image) {
 }
 
 TEST(RaceFeelScreenshot, ALandingSquashIsDrawn) {
-  EngineLoop::Get().Reset(std::make_unique<VirtualClock>());
-  PhysicsLayers::ResetToDefaults();
+  // A fresh process for this picture; it draws for real, so no null presentation.
+  TestSupport::TestContext context({.dataFolder = false, .name = "feel-shot"});
   Physics::Install();
   TestSupport::OffscreenShot shot("race-feel");
   if (!shot.Draws()) GTEST_SKIP() << "no GL context here";
-  Zel::RaceLauncher::RegisterComponents();
+  Zel::RegisterGameLayer();
   Random::SeedGlobal(2);
   bool done = false;
   Zel::RaceLauncher::EnsureRuntime();
@@ -71,7 +73,6 @@ TEST(RaceFeelScreenshot, ALandingSquashIsDrawn) {
   if (keep) {
     EXPECT_TRUE(hold);
   }
-  EngineLoop::Get().Reset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,28 +26,21 @@
 #include "game/data/factory/Factory.h"
 #include "game/race/Player.h"
 #include "game/race/RaceFeedback.h"
+#include "tests/support/TestContext.h"
 
 namespace PiecesTest {
 
 using namespace Engine;
 
-// A fresh engine with physics on the virtual clock (one 0.02 s step per frame), construction
-// defaults for the game configuration, a sound table of named silent clips, and every sound and
-// vibration of the race recorded.
+// A test context per case (see TestSupport::TestContext) with physics on the virtual clock (one
+// 0.02 s step per frame), construction defaults for the game configuration, a sound table of
+// named silent clips, and every sound and vibration of the race recorded.
 class PiecesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
     // The audio manager keeps its volumes in the key-value store: a private data folder.
-    dataDir = std::filesystem::temp_directory_path() /
-              ("zel-pieces-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    RunOptions::Current().dataDir = dataDir.string();
-    KeyValueStore::CloseMain();
-    PhysicsLayers::ResetToDefaults();
-    Physics::SetGravity({0, -9.81f, 0});
+    context_.emplace(TestSupport::TestContext::Options{.frameSeconds = 0.02, .name = "pieces"});
+    dataDir = context_->dataDir;
     Physics::Install();
     AudioSystem::Install(std::make_unique<NullAudioBackend>());
     AudioSystem::ClearHistory();
@@ -61,16 +55,7 @@ class PiecesFixture : public ::testing::Test {
     vibrations().clear();
     Zel::RaceFeedback::vibrationHandler = [](int ms) { vibrations().push_back(ms); };
   }
-  void TearDown() override {
-    Zel::RaceFeedback::vibrationHandler = nullptr;
-    EngineLoop::Get().Reset();
-    PhysicsLayers::ResetToDefaults();
-    Zel::Config::instance.reset();
-    Zel::Factory::instance.reset();
-    KeyValueStore::CloseMain();
-    RunOptions::Current().dataDir.clear();
-    std::filesystem::remove_all(dataDir);
-  }
+  void TearDown() override { context_.reset(); }
 
   static std::vector<int>& vibrations() {
     static std::vector<int> v;
@@ -121,6 +106,9 @@ class PiecesFixture : public ::testing::Test {
 
   void Steps(int n) { EngineLoop::Get().RunFrames(n); }
   void Seconds(double s) { Steps(static_cast<int>(s / 0.02 + 0.5)); }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 inline void ExpectVec(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
