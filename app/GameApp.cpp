@@ -31,6 +31,8 @@
 #include "game/race/RaceFeedback.h"
 #include "game/race/RaceLauncher.h"
 #include "game/registration/GameRegistration.h"
+#include "game/race/RaceReporter.h"
+#include "game/race/RaceWatchdog.h"
 #include "services/config/Config.h"
 #include "sim/Phone.h"
 #include "sim/window/TestAdPanel.h"
@@ -42,9 +44,6 @@ std::atomic<bool> quitSignal{false};
 void OnSignal(int) {
   quitSignal = true;
 }
-// Races reported so far: by the launcher's races, or by the pilot of the campaign screens.
-int launchedRacesFinished = 0;
-Engine::Ref<Zel::ScreenPilot> pilot;
 }  // namespace
 
 int GameApp::RacesWanted(const Engine::RunOptions& o) {
@@ -62,14 +61,8 @@ int GameApp::Outcome(const Engine::RunOptions& o, int racesFinished, double game
   else
     message = "zel: " + std::to_string(racesFinished) + " of " + std::to_string(wanted) +
               " races finished";
-  const double cap = Zel::RaceLauncher::kMaxRaceSeconds * wanted;
-  if (gameSeconds > cap)
-    message += " within " + std::to_string(static_cast<int>(cap)) + " game seconds";
+  message += Zel::RaceWatchdog(wanted).Within(gameSeconds);
   return 1;
-}
-
-int GameApp::RacesFinished() const {
-  return launchedRacesFinished + (pilot ? pilot->finished : 0);
 }
 
 bool GameApp::Install() {
@@ -138,21 +131,14 @@ bool GameApp::Install() {
 
 bool GameApp::Boot() {
   const Engine::RunOptions& o = Engine::RunOptions::Current();
-  launchedRacesFinished = 0;
-  pilot = nullptr;
-  if (o.raceLevel > 0 && o.races <= 1) {
-    // One race without the campaign screens: offline, with the new player's profile, so the same
-    // level and seed always give the same race. The run's time limit ends one that never
-    // finishes.
-    Zel::RaceLauncher::EnsureRuntime();
-    if (o.seedGiven) Engine::Random::SeedGlobal(o.seed);
-    RunRaces(o.raceLevel, 1);
-    return true;
-  }
+  // Every path's results go through the reporter; a single race's line is also the replay's.
+  Zel::RaceReporter::Reset();
+  Zel::RaceReporter::onReported = [](const std::string& line) {
+    Zel::RaceReplay::OnRaceFinished(line);
+  };
   if (o.raceLevel > 0) {
-    // --race LEVEL --races N: N levels in a row from LEVEL, without the campaign screens.
-    Zel::RaceLauncher::EnsureRuntime();
-    RunRaces(o.raceLevel, o.races);
+    // --race LEVEL [--races N]: one race, or N levels in a row, without the campaign screens.
+    Zel::RaceLauncher::Run(o);
     return true;
   }
   const std::string scene = o.scene.empty() ? Lumora::AppBoot::kBootScene : o.scene;
@@ -162,25 +148,9 @@ bool GameApp::Boot() {
   }
   // Campaign races through the screens: the pilot presses them with --autoplay, and with
   // --races N it reports each race and quits after the last.
-  if (o.autoplay || o.races > 0) pilot = Zel::ScreenPilot::Install(o.races, o.autoplay);
+  if (o.autoplay || o.races > 0) Zel::ScreenPilot::Install(o.races, o.autoplay);
   if (Gallery::Requested()) Gallery::Install();
   return true;
-}
-
-void GameApp::RunRaces(int level, int remaining) {
-  Zel::RaceLauncher::PrepareLevel(level, [level, remaining](const Zel::RaceLauncher::Result& r) {
-    std::printf("%s\n", r.ToJson().c_str());
-    std::fflush(stdout);
-    ++launchedRacesFinished;
-    Zel::RaceReplay::OnRaceFinished(r.ToJson());
-    if (remaining <= 1) {
-      Engine::EngineLoop::Get().Quit();
-      return;
-    }
-    // The next race starts once this frame is over, from a fresh scene.
-    Engine::World::Get().AtEndOfFrame([level, remaining] { RunRaces(level + 1, remaining - 1); });
-  });
-  Zel::RaceLauncher::Start(Engine::RunOptions::Current().autoplay);
 }
 
 bool GameApp::LimitReached() const {
@@ -189,8 +159,7 @@ bool GameApp::LimitReached() const {
   if (o.seconds >= 0 && Engine::Time::UnscaledTime() >= o.seconds) return true;
   // A race that never finishes (or a campaign whose screens never let one start) must not hang
   // a headless run; the exit code then says so.
-  const int wanted = RacesWanted(o);
-  return wanted > 0 && Engine::Time::TimeSinceStart() > Zel::RaceLauncher::kMaxRaceSeconds * wanted;
+  return Zel::RaceWatchdog(RacesWanted(o)).Expired(Engine::Time::TimeSinceStart());
 }
 
 void GameApp::Shutdown() {
@@ -232,9 +201,8 @@ int GameApp::Run() {
         next = now;
     }
   }
-  const int finished = RacesFinished();
+  const int finished = Zel::RaceReporter::Reported();
   const double gameSeconds = Engine::Time::TimeSinceStart();
-  pilot = nullptr;
   Shutdown();
   std::string message;
   int code = Outcome(Engine::RunOptions::Current(), finished, gameSeconds, message);

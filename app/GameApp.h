@@ -24,9 +24,7 @@ class GameApp {
  private:
   bool Install();
   bool Boot();
-  static void RunRaces(int level, int remaining);
   bool LimitReached() const;
-  int RacesFinished() const;
   void Shutdown();
 };
 

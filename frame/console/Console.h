@@ -121,8 +121,15 @@ class Console : public Base {
   void OnDestroy() override;
 
  private:
+  // The log (ConsoleLog.cpp): what is logged from now on waits for the main thread.
+  void StartCapture();
+  void StopCapture();
   static void Queue(std::string text, const glm::vec4& color);
   static void AddOne(const std::string& text, const glm::vec4& color);
+  // The list view (ConsoleListView.cpp): its first line is the template of every line.
+  void FindLineTemplate();
+  // Every third frame: one waiting message into the list, laid out, labels where on screen.
+  void UpdateList();
   static float MeasureHeight(const std::string& text);
   static void ClearList();
   void EnsureEventSystem();

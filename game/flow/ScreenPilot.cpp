@@ -1,9 +1,6 @@
 #include "game/flow/ScreenPilot.h"
 
-#include <cstdio>
-
 #include "engine/core/EngineLoop.h"
-#include "engine/core/RunOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +12,7 @@
 #include "game/meta/inventory/Popup_InventoryReward.h"
 #include "game/race/AutoPilot.h"
 #include "game/race/Playground.h"
+#include "game/race/RaceReporter.h"
 #include "platform/loading/Popup_Internet.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
@@ -61,14 +59,7 @@ void ScreenPilot::OnOpened(Lumora::GameState* screen) {
   if (dynamic_cast<State_Win*>(screen)) {
     // The play information still describes the race just finished.
     Engine::Input::SetSource(finger_);
-    result_ = {};
-    result_.level = PlayInfo::level.index;
-    result_.rank = PlayInfo::stats.rank;
-    result_.grabbedGems = PlayInfo::stats.grabbedGems;
-    result_.grabGemsEndLevel = PlayInfo::stats.grabGemsEndLevel;
-    result_.jackpot = Playground::jackPot;
-    if (playing_) result_.raceSeconds = Engine::Time::TimeSinceStart() - playing_->startedAt;
-    result_.seed = Engine::RunOptions::Current().seed;
+    result_ = RaceResult::OfFinishedRace(playing_.Get());
     result_.withProfile = true;
     gemsBefore_ = Profile::Gems();
     pending_ = true;
@@ -83,8 +74,7 @@ void ScreenPilot::Report() {
   result_.keys = Profile::Keys();
   result_.paid = result_.gems - gemsBefore_;
   Profile::SaveNow();  // a result reported is a result on disk
-  std::printf("%s\n", result_.ToJson().c_str());
-  std::fflush(stdout);
+  RaceReporter::Report(result_);
   ++finished;
   if (races > 0 && finished >= races) Engine::EngineLoop::Get().Quit();
 }

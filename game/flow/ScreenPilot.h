@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/ScriptedInput.h"
-#include "game/race/RaceLauncher.h"
+#include "game/race/RaceResult.h"
 #include "game/race/State_Playing.h"
 
 namespace Zel {
@@ -45,7 +45,7 @@ class ScreenPilot : public Engine::Component {
   Engine::Ref<Lumora::GameState> popup_;
   double popupSince_ = 0;
   bool pending_ = false;
-  RaceLauncher::Result result_;
+  RaceResult result_;
   int gemsBefore_ = 0;
 };
 

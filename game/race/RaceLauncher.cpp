@@ -1,15 +1,13 @@
 #include "game/race/RaceLauncher.h"
 
-#include <cstdio>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Presentation.h"
 #include "engine/ui/Canvas.h"
@@ -25,18 +23,12 @@
 #include "game/race/AutoPilot.h"
 #include "game/race/LevelCreator.h"
 #include "game/race/Playground.h"
+#include "game/race/RaceReporter.h"
 #include "game/race/State_Playing.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
 namespace Zel {
 
-std::string RaceLauncher::Result::ToJson() const {
-  std::string line = fmt::format(
-      "{{\"level\":{},\"rank\":{},\"grabbedGems\":{},\"grabGemsEndLevel\":{},\"jackpot\":{},"
-      "\"raceSeconds\":{:.2f},\"seed\":{}",
-      level, rank, grabbedGems, grabGemsEndLevel, jackpot ? "true" : "false", raceSeconds, seed);
-  if (withProfile) line += fmt::format(",\"paid\":{},\"gems\":{},\"keys\":{}", paid, gems, keys);
-  return line + "}";
 }
 
 void RaceLauncher::EnsureRuntime() {
@@ -65,15 +57,8 @@ void RaceLauncher::PrepareLevel(int level, std::function<void(const Result&)> on
   LevelCreator::PreparePlayInfo(level);
   PlayInfo::onLeave = [](PlayInfo::Answer answer) { answer(true); };
   PlayInfo::onWin = [onResult = std::move(onResult)](PlayInfo::Done close) {
-    Result r;
-    r.level = PlayInfo::level.index;
-    r.rank = PlayInfo::stats.rank;
-    r.grabbedGems = PlayInfo::stats.grabbedGems;
-    r.grabGemsEndLevel = PlayInfo::stats.grabGemsEndLevel;
-    r.jackpot = Playground::jackPot;
-    if (auto* state = dynamic_cast<State_Playing*>(Lumora::GameManager::CurrentState.Get()))
-      r.raceSeconds = Engine::Time::TimeSinceStart() - state->startedAt;
-    r.seed = Engine::RunOptions::Current().seed;
+    const Result r = RaceResult::OfFinishedRace(
+        dynamic_cast<State_Playing*>(Lumora::GameManager::CurrentState.Get()));
     if (onResult) onResult(r);
   };
 }
@@ -94,32 +79,30 @@ void RaceLauncher::Start(bool withPilot) {
 }
 
 namespace {
-// Ends a race that never finishes, so a headless run cannot hang.
-class RaceWatch : public Engine::Component {
- public:
-  void OnFrame() override {
-    if (Engine::Time::TimeSinceStart() < RaceLauncher::kMaxRaceSeconds) return;
-    Engine::Log::Error("The race did not finish in time");
-    std::fprintf(stderr, "zel: the race did not finish within %.0f game seconds\n",
-                 RaceLauncher::kMaxRaceSeconds);
-    Engine::EngineLoop::Get().Quit();
-  }
-};
+void RunSeries(int level, int remaining, bool autoplay) {
+  RaceLauncher::PrepareLevel(level, [level, remaining, autoplay](const RaceLauncher::Result& r) {
+    RaceReporter::Report(r);
+    if (remaining <= 1) {
+      Engine::EngineLoop::Get().Quit();
+      return;
+    }
+    // The next race starts once this frame is over, from a fresh scene.
+    Engine::World::Get().AtEndOfFrame(
+        [level, remaining, autoplay] { RunSeries(level + 1, remaining - 1, autoplay); });
+  });
+  RaceLauncher::Start(autoplay);
+}
 }  // namespace
 
 void RaceLauncher::Run(const Engine::RunOptions& options) {
+  // Without the campaign screens: offline, with the new player's profile, so the same level and
+  // seed always give the same race.
   EnsureRuntime();
-  if (options.seedGiven) Engine::Random::SeedGlobal(options.seed);
-  Engine::SceneObject* watch = Engine::SceneObject::Create("RaceWatch");
-  watch->SetKeepAcrossLoads(true);
-  watch->SetHidden(true);
-  watch->AddComponent<RaceWatch>();
-  PrepareLevel(options.raceLevel, [](const Result& r) {
-    std::printf("%s\n", r.ToJson().c_str());
-    std::fflush(stdout);
-    Engine::EngineLoop::Get().Quit();
-  });
-  Start(options.autoplay);
+  const int races = options.races > 1 ? options.races : 1;
+  // A single race draws from its seed afresh, as its replay does; a series runs on from the
+  // run's random stream.
+  if (races == 1 && options.seedGiven) Engine::Random::SeedGlobal(options.seed);
+  RunSeries(options.raceLevel, races, options.autoplay);
 }
 
 }  // namespace Zel

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "game/race/RaceResult.h"
+
 namespace Engine {
 struct RunOptions;
 }
@@ -10,26 +12,11 @@ struct RunOptions;
 namespace Zel {
 
 // One race without the campaign screens: prepares the play information the way the campaign
-// does, loads the race through the scene-loading popup, opens the playing state and reports the
-// result as one JSON line.
+// does, loads the race through the scene-loading popup, opens the playing state and hands the
+// result on when the player's runner finishes.
 class RaceLauncher {
  public:
-  struct Result {
-    int level = 0;
-    int rank = 0;
-    int grabbedGems = 0;
-    int grabGemsEndLevel = 0;
-    bool jackpot = false;
-    double raceSeconds = 0;
-    uint64_t seed = 0;
-    // Campaign races through the screens also report what the win screen paid and the
-    // profile's balances after it.
-    bool withProfile = false;
-    int paid = 0;
-    int gems = 0;
-    int keys = 0;
-    std::string ToJson() const;
-  };
+  using Result = RaceResult;
 
   // What a race needs when no boot scene made it: physics, the presentation (drawing, input,
   // audio), and a game manager with its canvas and event system kept across scene loads.
@@ -40,12 +27,11 @@ class RaceLauncher {
   // Loads the race, opens the playing state, and with autoplay puts the pilot on the runner.
   static void Start(bool autoplay);
   // The program registers every layer first (Zel::RegisterGameLayer, which sits above the race).
-  // The whole of `zel --race LEVEL [--autoplay]`: prints the result line on stdout and quits
-  // the main loop once the player's runner has finished (or, with an error, after
-  // kMaxRaceSeconds of game time).
+  // The whole of `zel --race LEVEL [--races N] [--autoplay]`: N levels in a row from LEVEL (one
+  // by default), each result reported as its line, and the main loop quit after the last. A race
+  // that never finishes is the run's watchdog's to end.
   static void Run(const Engine::RunOptions& options);
 
-  static constexpr double kMaxRaceSeconds = 900;
   static inline bool autoplay = false;
 };
 

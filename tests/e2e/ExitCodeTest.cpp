@@ -1,71 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ZelProcess.h"
 
 // What the exit code of `zel` promises: 0 only when what was asked was done.
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-  int Lines(const std::string& text, const std::string& start) const {
-    std::istringstream in(text);
-    int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
-    return n;
-  }
-};
+using E2E::CountLines;
 
 class ExitCodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zel-exit-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Outcome Zel(std::vector<std::string> args) {
-    args.insert(args.begin(), ZEL_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path out = dir_ / "run.out", err = dir_ / "run.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = Read(out);
-    r.err = Read(err);
-    return r;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  E2E::ZelRun Zel(std::vector<std::string> args) {
+    return E2E::RunZel(std::move(args), dir_.Path(), "run");
   }
   std::string Example(const std::string& name) {
     return std::string(ZEL_SOURCE_DIR) + "/sim/examples/" + name;
@@ -83,24 +35,24 @@ class ExitCodeTest : public ::testing::Test {
             "--data-dir",
             (dir_ / "data").string()};
   }
-  fs::path dir_;
+  E2E::TestFolder dir_{"zel-exit"};
 };
 
 TEST_F(ExitCodeTest, CampaignRacesOfflineFailAndPlayOnceTheNetworkComesBack) {
   // Offline from a fresh install the connection popup never lets a race start.
-  Outcome offline = Zel(Campaign("offline.json"));
-  EXPECT_NE(offline.code, 0) << offline.err.substr(offline.err.size() - 500);
-  EXPECT_EQ(offline.Lines(offline.out, "{"), 0);
-  EXPECT_EQ(offline.Lines(offline.err, "zel: "), 1);
+  E2E::ZelRun offline = Zel(Campaign("offline.json"));
+  EXPECT_NE(offline.exitCode, 0) << offline.err.substr(offline.err.size() - 500);
+  EXPECT_EQ(CountLines(offline.out, "{"), 0);
+  EXPECT_EQ(CountLines(offline.err, "zel: "), 1);
   EXPECT_NE(offline.err.find("zel: 0 of 3 races finished within 2700 game seconds"),
             std::string::npos);
 
   // Back after 5 s: the popup's button closes it and the three races are played.
   fs::remove_all(dir_ / "data");
-  Outcome back = Zel(Campaign("offline-then-online.json"));
-  EXPECT_EQ(back.code, 0) << back.err.substr(back.err.size() - 500);
-  EXPECT_EQ(back.Lines(back.out, "{\"level\":"), 3) << back.out;
-  EXPECT_EQ(back.Lines(back.err, "zel: "), 0);
+  E2E::ZelRun back = Zel(Campaign("offline-then-online.json"));
+  EXPECT_EQ(back.exitCode, 0) << back.err.substr(back.err.size() - 500);
+  EXPECT_EQ(CountLines(back.out, "{\"level\":"), 3) << back.out;
+  EXPECT_EQ(CountLines(back.err, "zel: "), 0);
 }
 
 TEST_F(ExitCodeTest, UnfinishedRacesAndFailedStartsSayWhyInOneLine) {
@@ -125,14 +77,14 @@ TEST_F(ExitCodeTest, UnfinishedRacesAndFailedStartsSayWhyInOneLine) {
            {{"--headless", "--fast", "--scene", "NoSuchScene", "--seconds", "1", "--data-dir",
              data},
             "zel: the scene NoSuchScene could not be loaded"}}) {
-    Outcome r = Zel(c.args);
-    EXPECT_EQ(r.code, 1) << c.line;
-    EXPECT_EQ(r.Lines(r.err, "zel: "), 1) << c.line << "\n" << r.err;
+    E2E::ZelRun r = Zel(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.line;
+    EXPECT_EQ(CountLines(r.err, "zel: "), 1) << c.line << "\n" << r.err;
     EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
   }
   // A time limit alone is what was asked: reaching it is success.
-  Outcome limit = Zel({"--headless", "--fast", "--seconds", "2", "--data-dir", data});
-  EXPECT_EQ(limit.code, 0) << limit.err;
+  E2E::ZelRun limit = Zel({"--headless", "--fast", "--seconds", "2", "--data-dir", data});
+  EXPECT_EQ(limit.exitCode, 0) << limit.err;
 }
 
 TEST_F(ExitCodeTest, CommandLineMistakesExitTwoWithAUsageHint) {
@@ -142,13 +94,13 @@ TEST_F(ExitCodeTest, CommandLineMistakesExitTwoWithAUsageHint) {
                                         {"--size", "12"},
                                         {"--debug-mode", "maybe"},
                                         {"--frames"}}) {
-    Outcome r = Zel(args);
-    EXPECT_EQ(r.code, 2) << args[0];
+    E2E::ZelRun r = Zel(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.err.find("Run 'zel --help' for the options."), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << args[0];
   }
-  Outcome help = Zel({"--help"});
-  EXPECT_EQ(help.code, 0);
+  E2E::ZelRun help = Zel({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--races"), std::string::npos);
 }
 

@@ -1,90 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ZelProcess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using E2E::ZelRun;
 
 class GameRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zel-e2e-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Starts zel with the arguments, its output going to files in the test folder.
-  pid_t Start(std::vector<std::string> args, const std::string& tag) {
-    args.insert(args.begin(), ZEL_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / (tag + ".out")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / (tag + ".err")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0);
-    return pid;
-  }
-  RunResult Finish(pid_t pid, const std::string& tag) {
-    RunResult r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(dir_ / (tag + ".out"));
-    r.err = ReadFile(dir_ / (tag + ".err"));
-    return r;
-  }
-  RunResult Zel(std::vector<std::string> args, const std::string& tag = "run") {
-    return Finish(Start(std::move(args), tag), tag);
+  ZelRun Zel(std::vector<std::string> args, const std::string& tag = "run") {
+    return E2E::RunZel(std::move(args), dir_.Path(), tag);
   }
   std::string DataDir(const std::string& name = "data") { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  E2E::TestFolder dir_{"zel-e2e"};
 };
 
 TEST_F(GameRun, AutopilotRaceIsRepeatableAndReportsItsResult) {
   const std::vector<std::string> args = {
       "--headless", "--fast", "--race", "3", "--autoplay", "--seed", "1", "--data-dir", DataDir()};
-  RunResult first = Zel(args, "first");
-  RunResult second = Zel(args, "second");
+  ZelRun first = Zel(args, "first");
+  ZelRun second = Zel(args, "second");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
   std::smatch m;
@@ -97,8 +43,8 @@ TEST_F(GameRun, AutopilotRaceIsRepeatableAndReportsItsResult) {
 TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
   const std::vector<std::string> args = {"--headless", "--fast",     "--seconds",
                                          "10",         "--data-dir", DataDir()};
-  RunResult first = Zel(args, "first");
-  RunResult second = Zel(args, "second");
+  ZelRun first = Zel(args, "first");
+  ZelRun second = Zel(args, "second");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_NE(first.err.find("[Profile] Loaded player profile. session: 1"), std::string::npos);
@@ -108,16 +54,16 @@ TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
 
 TEST_F(GameRun, InterruptSavesTheProfileBeforeTheProcessEnds) {
   // A real-clock run that would go on for a minute; the interrupt arrives once booted.
-  pid_t pid = Start({"--headless", "--seconds", "60", "--data-dir", DataDir()}, "run");
-  const fs::path err = dir_ / "run.err";
+  E2E::ZelProcess zel({"--headless", "--seconds", "60", "--data-dir", DataDir()}, dir_.Path(),
+                      "run");
   bool booted = false;
   for (int i = 0; i < 400 && !booted; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    booted = ReadFile(err).find("[Loader] Load completed") != std::string::npos;
+    booted = zel.Err().find("[Loader] Load completed") != std::string::npos;
   }
-  ASSERT_TRUE(booted) << ReadFile(err);
-  kill(pid, SIGINT);
-  RunResult r = Finish(pid, "run");
+  ASSERT_TRUE(booted) << zel.Err();
+  zel.Signal(SIGINT);
+  ZelRun r = zel.Wait();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("[Profile] Saved player profile"), std::string::npos) << r.err;
 }
@@ -153,8 +99,8 @@ std::vector<CampaignLine> CampaignLines(const std::string& out) {
 // win screen paying the race total, and back to the main screen one level on.
 TEST_F(GameRun, AutoplayPlaysCampaignRacesThroughTheScreens) {
   const int prizes[] = {40, 30, 20, 10};
-  RunResult r = Zel({"--headless", "--fast", "--autoplay", "--races", "2", "--seed", "1",
-                     "--data-dir", DataDir()});
+  ZelRun r = Zel({"--headless", "--fast", "--autoplay", "--races", "2", "--seed", "1", "--data-dir",
+                  DataDir()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<CampaignLine> lines = CampaignLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -172,9 +118,9 @@ TEST_F(GameRun, AutoplayPlaysCampaignRacesThroughTheScreens) {
   EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
 
   // The profile was kept: the next run goes on from level 3.
-  RunResult next = Zel({"--headless", "--fast", "--autoplay", "--races", "1", "--seed", "1",
-                        "--data-dir", DataDir()},
-                       "next");
+  ZelRun next = Zel({"--headless", "--fast", "--autoplay", "--races", "1", "--seed", "1",
+                     "--data-dir", DataDir()},
+                    "next");
   ASSERT_EQ(next.exitCode, 0) << next.err;
   std::vector<CampaignLine> more = CampaignLines(next.out);
   ASSERT_EQ(more.size(), 1u) << next.out;

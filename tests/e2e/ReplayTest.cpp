@@ -13,14 +13,6 @@ namespace fs = std::filesystem;
 
 class Replay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("zel-replay-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path Recording() {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir / "data" / "replays", ec))
@@ -30,15 +22,15 @@ class Replay : public ::testing::Test {
   E2E::ZelRun Play(const fs::path& file, const std::string& tag) {
     return E2E::RunZel(
         {"--headless", "--replay", file.string(), "--data-dir", (dir / "replay-data").string()},
-        dir, tag);
+        dir.Path(), tag);
   }
-  fs::path dir;
+  E2E::TestFolder dir{"zel-replay"};
 };
 
 TEST_F(Replay, ARecordedRacePlaysAgainToTheSameResultAndHash) {
   auto original = E2E::RunZel({"--headless", "--fast", "--race", "3", "--autoplay", "--seed", "4",
                                "--data-dir", (dir / "data").string()},
-                              dir, "original");
+                              dir.Path(), "original");
   ASSERT_EQ(original.exitCode, 0) << original.err;
   const fs::path file = Recording();
   ASSERT_FALSE(file.empty()) << "the race was not recorded";
@@ -61,7 +53,7 @@ TEST_F(Replay, ARecordedRacePlaysAgainToTheSameResultAndHash) {
 TEST_F(Replay, ARecordingFromAnotherBuildOrDamagedIsRefusedWithAClearLine) {
   ASSERT_EQ(E2E::RunZel({"--headless", "--fast", "--race", "1", "--autoplay", "--seed", "2",
                          "--data-dir", (dir / "data").string()},
-                        dir, "original")
+                        dir.Path(), "original")
                 .exitCode,
             0);
   const nlohmann::json good = nlohmann::json::parse(E2E::ReadAll(Recording()));

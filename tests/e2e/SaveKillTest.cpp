@@ -4,16 +4,11 @@
 // full run is scripts/kill-test.sh).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -21,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ZelProcess.h"
 
 namespace {
 
@@ -34,13 +29,6 @@ struct Shown {
   int gems = 0;  // the profile's after paying
   int keys = 0;
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Complete result lines only: a kill can cut the last one short.
 std::vector<Shown> ShownResults(const std::string& out) {
@@ -65,37 +53,20 @@ int EnvInt(const char* name, int fallback) {
 
 class SaveKill : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zel-kill-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-
-  pid_t Start(const std::string& tag, unsigned seed) {
-    std::vector<std::string> args = {ZEL_BINARY,   "--headless",
-                                     "--fast",     "--autoplay",
-                                     "--races",    "100000",
-                                     "--seed",     std::to_string(seed),
-                                     "--data-dir", (dir_ / "data").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / (tag + ".out")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / (tag + ".err")).c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+  std::vector<std::string> Args(unsigned seed) {
+    return {"--headless",
+            "--fast",
+            "--autoplay",
+            "--races",
+            "100000",
+            "--seed",
+            std::to_string(seed),
+            "--data-dir",
+            (dir_ / "data").string()};
   }
 
-  fs::path dir_;
+  // Kept after a failure: the runs' output says what was lost.
+  E2E::TestFolder dir_{"zel-kill", true};
 };
 
 TEST_F(SaveKill, EveryReportedResultSurvivesAKillAtAnyMoment) {
@@ -114,22 +85,20 @@ TEST_F(SaveKill, EveryReportedResultSurvivesAKillAtAnyMoment) {
     const std::string tag = "run" + std::to_string(k);
     // A seed of its own per run: one race that never ends (a runner off the track) does not
     // hold up every restart after it.
-    const pid_t pid = Start(tag, static_cast<unsigned>(random() % 100000));
+    E2E::ZelProcess zel(Args(static_cast<unsigned>(random() % 100000)), dir_.Path(), tag);
     if (k % 5 != 4) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (ShownResults(ReadFile(dir_ / (tag + ".out"))).empty() &&
-             std::chrono::steady_clock::now() < until)
+      while (ShownResults(zel.Out()).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string err = ReadFile(dir_ / (tag + ".err"));
+    zel.Signal(SIGKILL);
+    const E2E::ZelRun run = zel.Wait();
+    const std::string& err = run.err;
     ASSERT_EQ(err.find("The stored profile can't be read"), std::string::npos)
         << "kill " << k << ":\n"
         << err;
-    const std::vector<Shown> shown = ShownResults(ReadFile(dir_ / (tag + ".out")));
+    const std::vector<Shown> shown = ShownResults(run.out);
     if (!shown.empty()) {
       // The first race of a run starts from what the profile held at the restart: at least
       // everything reported before the last kill (the race cut short may have been saved too).

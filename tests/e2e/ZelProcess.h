@@ -1,59 +1,67 @@
 #pragma once
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace E2E {
 
-// One run of the real `zel` program, its output kept in files of a test folder.
+// What one finished run of the real `zel` program said.
 struct ZelRun {
-  int exitCode = -1;
+  int exitCode = -1;  // 128 + the signal when one ended it
   std::string out;
   std::string err;
 };
 
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadAll(const std::filesystem::path& p);
+// Lines of text that start with start.
+int CountLines(const std::string& text, const std::string& start);
+
+// One run of the real `zel` program, its standard output and error going to files. A process
+// still running when this goes is killed and reaped, so a failed test leaves none behind.
+class ZelProcess {
+ public:
+  // Starts zel with the arguments; its output files are folder/tag.out and folder/tag.err.
+  ZelProcess(std::vector<std::string> args, const std::filesystem::path& folder,
+             const std::string& tag);
+  ~ZelProcess();
+  ZelProcess(const ZelProcess&) = delete;
+  ZelProcess& operator=(const ZelProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  void Signal(int signal) const;
+  // What it has written so far.
+  std::string Out() const { return ReadAll(out_); }
+  std::string Err() const { return ReadAll(err_); }
+  // Waits for its end.
+  ZelRun Wait();
+
+ private:
+  std::filesystem::path out_, err_;
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+};
 
 // Runs zel with the arguments to its end; tag names the output files in folder.
-inline ZelRun RunZel(std::vector<std::string> args, const std::filesystem::path& folder,
-                     const std::string& tag) {
-  args.insert(args.begin(), ZEL_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const auto out = folder / (tag + ".out");
-  const auto err = folder / (tag + ".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  ZelRun r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return r;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadAll(out);
-  r.err = ReadAll(err);
-  return r;
-}
+ZelRun RunZel(std::vector<std::string> args, const std::filesystem::path& folder,
+              const std::string& tag);
+
+// A fresh folder of the system's temporary one for the running test case, named after the case
+// and the process; removed when it goes, unless asked to keep it after a failure.
+class TestFolder {
+ public:
+  explicit TestFolder(const std::string& prefix, bool keepOnFailure = false);
+  ~TestFolder();
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+  bool keepOnFailure_;
+};
 
 }  // namespace E2E

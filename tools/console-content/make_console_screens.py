@@ -47,6 +47,8 @@ def show_hide(start, hide, delay=0):
 def console():
     top = 240     # information bar
     bottom = 130  # command bar
+    # The banner ad takes the screen's bottom 160: the window stays above it.
+    banner = 170
     write('Lumora/Console.prefab.json', node('Console', [
         rect((0, 0), (1, 1)),
         {'type': 'Canvas', 'fields': {'renderMode': 0, 'sortingOrder': 32000}},
@@ -63,7 +65,8 @@ def console():
             'scrollbox': {'path': 'Window/Log', 'component': 'ScrollRect'},
             'userInput': {'path': 'Window/Commands/Input', 'component': 'InputField'},
             'toggleButton': {'path': 'Toggle', 'component': 'Button'}}}],
-        [node('Window', [rect((0, 0), (1, 1)), image([0, 0, 0, 0.82])], [
+        [node('Window', [rect((0, 0), (1, 1), (0, -banner), (0, banner / 2)),
+                         image([0, 0, 0, 0.82])], [
             node('Info', [rect((0, 1), (1, 1), (0, top), (0, 0), (0.5, 1)),
                           image([0.12, 0.14, 0.2, 0.95])], [
                 node('Version', [rect((0, 0), (0.42, 1), (-24, -24), (6, 0)),
