@@ -70,7 +70,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked: the software GL driver for machines without one, the
-# font the screens are set in, SDL (with the first window) and libcurl (with the first transfer).
+# font the screens are set in, SDL (with the first window), libcurl (with the first transfer) and
+# OpenAL (when sound starts).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libgl1-mesa-dri, fonts-dejavu-core, libsdl2-2.0-0 (>= 2.0.18), libcurl4 (>= 7.85.0)")
+    "libgl1-mesa-dri, fonts-dejavu-core, libsdl2-2.0-0 (>= 2.0.18), libcurl4 (>= 7.85.0), libopenal1 (>= 1.19)")
 include(CPack)

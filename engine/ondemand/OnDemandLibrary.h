@@ -6,7 +6,7 @@
 namespace Engine {
 
 // A system library opened with the first call that needs it rather than at start. The game links
-// stand-in functions for the few entry points it calls (see SdlOnDemand.cpp, CurlOnDemand.cpp):
+// stand-in functions for the few entry points it calls (SdlOnDemand.cpp, CurlOnDemand.cpp, OpenAlOnDemand.cpp):
 // a headless run then never maps the window system's or the network's dependency trees, which
 // were most of the start-up time. A library that cannot be opened makes each stand-in fail the
 // way the real function reports failure, with Error() saying why.
@@ -34,5 +34,6 @@ class OnDemandLibrary {
 // The libraries the game opens on demand (each defined with its stand-ins).
 OnDemandLibrary& SdlLibrary();
 OnDemandLibrary& CurlLibrary();
+OnDemandLibrary& OpenAlLibrary();
 
 }  // namespace Engine

@@ -22,9 +22,9 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/zel.desktop"
 fi
 
-# SDL and libcurl are opened on first use, not linked: a headless start maps neither.
-if ldd "$prefix/bin/zel" | grep -Eq 'libSDL2|libcurl'; then
-  echo "the installed game links SDL or libcurl at start:"; ldd "$prefix/bin/zel"; exit 1
+# SDL, libcurl and OpenAL are opened on first use, not linked: a headless start maps none.
+if ldd "$prefix/bin/zel" | grep -Eq 'libSDL2|libcurl|libopenal'; then
+  echo "the installed game links SDL, libcurl or OpenAL at start:"; ldd "$prefix/bin/zel"; exit 1
 fi
 
 "$prefix/bin/zel" --version | grep -Eq '^zel [0-9]+\.[0-9]+\.[0-9]+ \(build [0-9a-f]+' ||
