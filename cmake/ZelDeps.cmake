@@ -31,3 +31,31 @@ if(NOT TARGET zel::bullet)
   target_link_libraries(zel_bullet INTERFACE ${BULLET_LIBRARIES})
   add_library(zel::bullet ALIAS zel_bullet)
 endif()
+
+# Small libraries Debian also ships as archives are linked into the game itself: each shared
+# object costs the dynamic loader at every start. The sanitizer builds, whose own libraries are
+# shared objects, keep them shared so that no two of those carry a copy.
+if(NOT ZEL_SHARED_LIBS)
+  find_library(ZEL_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+  if(ZEL_SQLITE3_ARCHIVE)
+    set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${ZEL_SQLITE3_ARCHIVE}"
+                          INTERFACE_LINK_LIBRARIES "m;${CMAKE_DL_LIBS};Threads::Threads")
+  endif()
+  # FreeType with what its archive needs (PNG glyphs, zlib and brotli for compressed fonts).
+  find_library(ZEL_FREETYPE_ARCHIVE NAMES libfreetype.a)
+  find_library(ZEL_PNG_ARCHIVE NAMES libpng16.a)
+  find_library(ZEL_Z_ARCHIVE NAMES libz.a)
+  find_library(ZEL_BROTLIDEC_ARCHIVE NAMES libbrotlidec.a)
+  find_library(ZEL_BROTLICOMMON_ARCHIVE NAMES libbrotlicommon.a)
+  if(ZEL_FREETYPE_ARCHIVE AND ZEL_PNG_ARCHIVE AND ZEL_Z_ARCHIVE AND ZEL_BROTLIDEC_ARCHIVE
+     AND ZEL_BROTLICOMMON_ARCHIVE)
+    set_target_properties(Freetype::Freetype PROPERTIES IMPORTED_LOCATION "${ZEL_FREETYPE_ARCHIVE}"
+      IMPORTED_LOCATION_RELEASE "${ZEL_FREETYPE_ARCHIVE}" IMPORTED_LOCATION_DEBUG "${ZEL_FREETYPE_ARCHIVE}"
+      INTERFACE_LINK_LIBRARIES
+      "${ZEL_PNG_ARCHIVE};${ZEL_BROTLIDEC_ARCHIVE};${ZEL_BROTLICOMMON_ARCHIVE};${ZEL_Z_ARCHIVE};m")
+  endif()
+  find_library(ZEL_STB_ARCHIVE NAMES libstb.a)
+  if(ZEL_STB_ARCHIVE)
+    set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES "${ZEL_STB_ARCHIVE};m")
+  endif()
+endif()

@@ -5,6 +5,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS zel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The video plugin, which the installed program looks for in PREFIX/lib/zel.
+install(TARGETS zel_video LIBRARY DESTINATION lib/zel)
+# The notices of the libraries linked into the program.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/credits.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(ZEL_SHARED_LIBS)
   # The sanitizer builds link our libraries as shared objects: they go with the program.
   get_property(zel_libs GLOBAL PROPERTY ZEL_LIBRARY_TARGETS)
@@ -66,6 +70,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked: the software GL driver for machines without one, the
-# font the screens are set in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-dejavu-core")
+# font the screens are set in, SDL (with the first window), libcurl (with the first transfer) and
+# OpenAL (when sound starts).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgl1-mesa-dri, fonts-dejavu-core, libsdl2-2.0-0 (>= 2.0.18), libcurl4 (>= 7.85.0), libopenal1 (>= 1.19)")
 include(CPack)

@@ -126,10 +126,16 @@ long Millis(double seconds) {
 }
 }  // namespace
 
-HttpClient::HttpClient() {
+// libcurl is opened with the first transfer (engine/ondemand), so a run that sends nothing never
+// maps it.
+HttpClient::HttpClient() = default;
+
+bool HttpClient::StartCurl() {
+  if (multi_) return true;
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
+  return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
@@ -166,6 +172,11 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpRequest request, OnDone onDon
     return transfer;
   }
 
+  if (!StartCurl()) {
+    FailLater(transfer, std::move(onDone), Result::NetworkError,
+              std::string("HTTP is not available: ") + curl_easy_strerror(CURLE_FAILED_INIT));
+    return transfer;
+  }
   auto a = std::make_unique<Active>();
   a->transfer = transfer;
   a->onDone = std::move(onDone);
@@ -248,7 +259,7 @@ void HttpClient::Finish(Active& a, int curlCode, std::vector<Completion>& done) 
 }
 
 void HttpClient::Poll(int waitMilliseconds) {
-  if (polling_ || !multi_) return;  // a callback that polls again does nothing
+  if (polling_) return;  // a callback that polls again does nothing
   polling_ = true;
   auto* multi = static_cast<CURLM*>(multi_);
   std::vector<Completion> done;
@@ -261,13 +272,13 @@ void HttpClient::Poll(int waitMilliseconds) {
   failed_.clear();
 
   int running = 0;
-  curl_multi_perform(multi, &running);
-  if (waitMilliseconds > 0 && running > 0 && done.empty()) {
+  if (multi) curl_multi_perform(multi, &running);
+  if (multi && waitMilliseconds > 0 && running > 0 && done.empty()) {
     curl_multi_poll(multi, nullptr, 0, waitMilliseconds, nullptr);
     curl_multi_perform(multi, &running);
   }
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* msg = multi ? curl_multi_info_read(multi, &left) : nullptr) {
     if (msg->msg != CURLMSG_DONE) continue;
     Active* a = nullptr;
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&a));

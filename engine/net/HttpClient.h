@@ -56,6 +56,8 @@ class HttpClient : public Subsystem {
   struct Active;
 
  private:
+  // Opens libcurl and makes the multi handle on first use; false when HTTP is unavailable.
+  bool StartCurl();
   struct Failed {
     std::shared_ptr<HttpTransfer> transfer;
     OnDone onDone;
@@ -70,7 +72,7 @@ class HttpClient : public Subsystem {
                  std::string error);
   static void Deliver(std::vector<Completion>& done);
 
-  void* multi_ = nullptr;
+  void* multi_ = nullptr;  // made with the first transfer
   uint64_t lastId_ = 0;
   bool polling_ = false;
   std::unordered_map<uint64_t, std::unique_ptr<Active>> active_;

@@ -10,6 +10,8 @@
 #include "frame/Http.h"
 #include "frame/StartupHooks.h"
 #include "game/data/Config.h"
+#include "platform/loading/Popup_Internet.h"
+#include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
 
 namespace Zel {
@@ -118,11 +120,42 @@ void LiveTuning::ApplyPending() {
   for (const std::string& c : changes) line += "\n  " + c;
   Engine::Log::Info(line);
   pending_.clear();
+  // The new model holds the shipped values where remote values had been applied: apply them
+  // again, in the order of a start.
+  remotePending_ = true;
+}
+
+nlohmann::json LiveTuning::RemoteFedValues() {
+  return {{"services", nlohmann::json(Infrastructure::Config::DynamicData())},
+          {"game", nlohmann::json(Config::DynamicData())},
+          {"internetPopupLevel", Popup_Internet::MinLevel()}};
+}
+
+void LiveTuning::RenewRemote() {
+  remotePending_ = false;
+  const nlohmann::json before = RemoteFedValues();
+  Infrastructure::Analytics::RenewRemoteConfig();
+  const auto changes = Differences(before, RemoteFedValues());
+  const bool fetched = remoteFetched_;
+  remoteFetched_ = false;
+  if (changes.empty()) {
+    if (fetched) Engine::Log::Info("[Tuning] Remote configuration fetched again: no change");
+    return;
+  }
+  std::string line = "[Tuning] Applied " + std::to_string(changes.size()) + " remote change(s)";
+  for (const std::string& c : changes) line += "\n  " + c;
+  Engine::Log::Info(line);
 }
 
 void LiveTuning::OnFrame() {
   if (hasPending_ && !RaceInProgress()) ApplyPending();
   const double now = Engine::Time::RealtimeSinceStartup();
+  if (refetch_ && now > refetchDeadline_) {
+    Engine::Log::Warning("[Tuning] The remote configuration did not answer a new fetch");
+    refetch_ = 0;
+    busy_ = false;
+  }
+  if (remotePending_ && !busy_ && !RaceInProgress()) RenewRemote();
   if (busy_ || now < nextPoll_) return;
   nextPoll_ = now + pollSeconds;
   Poll();
@@ -156,10 +189,32 @@ void LiveTuning::Download() {
       Config::ConfigUrl(),
       [self](std::optional<std::string> text) {
         if (!self) return;
-        self->busy_ = false;
         if (text && text->size() >= 2) self->Offer(*text);
+        self->Refetch();
       },
       kRequestTimeout);
+}
+
+void LiveTuning::Refetch() {
+  busy_ = false;
+  if (!Infrastructure::Analytics::Instance()) return;
+  static uint64_t lastRefetch = 0;
+  const uint64_t id = ++lastRefetch;
+  refetch_ = id;
+  refetchDeadline_ = Engine::Time::RealtimeSinceStartup() + kRefetchSeconds;
+  busy_ = true;
+  Engine::Ref<LiveTuning> self(this);
+  Infrastructure::Analytics::RefetchRemoteConfig([self, id](bool success) {
+    if (!self || self->refetch_ != id) return;
+    self->refetch_ = 0;
+    self->busy_ = false;
+    if (!success) {
+      Engine::Log::Warning("[Tuning] The remote configuration could not be fetched again");
+      return;
+    }
+    self->remoteFetched_ = true;
+    self->remotePending_ = true;
+  });
 }
 
 void LiveTuning::OnDestroy() {

@@ -13,6 +13,7 @@ namespace {
 struct Subscription {
   bool installed = false;
   Infrastructure::Loader::SubscriptionId id = 0;
+  Infrastructure::Analytics::RenewalId renewal = 0;
 };
 Subscription& S() {
   static Subscription s;
@@ -60,6 +61,13 @@ void CrossAdsConfig::OnStartup() {
   if (s.installed) return;
   s.installed = true;
   s.id = Infrastructure::Loader::SubscribeLoadCompleted([] { SetUp(); });
+  // Read again on a live re-fetch, under the same rule as at start (only with a list).
+  s.renewal = Infrastructure::Analytics::SubscribeRemoteConfigRenewed([] {
+    if (Infrastructure::Loader::GetDownloadedText(kDownloadName, false).value_or("").empty())
+      return;
+    ApplyRemoteSettings();
+    CrossAdsHost::Save();
+  });
 }
 
 void CrossAdsConfig::SetUp() {
@@ -83,6 +91,7 @@ void CrossAdsConfig::SetUp() {
 void CrossAdsConfig::Uninstall() {
   Subscription& s = S();
   if (s.installed) Infrastructure::Loader::UnsubscribeLoadCompleted(s.id);
+  if (s.installed) Infrastructure::Analytics::UnsubscribeRemoteConfigRenewed(s.renewal);
   s = Subscription{};
 }
 

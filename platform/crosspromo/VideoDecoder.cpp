@@ -15,14 +15,15 @@ namespace Zel {
 namespace {
 using CreateCodec = VideoCodec* (*)();
 
-// Where the plugin may be: named by ZEL_VIDEO_PLUGIN, next to the executable (the shipped
-// layout), or where the build wrote it.
+// Where the plugin may be: named by ZEL_VIDEO_PLUGIN, next to the executable, in the installed
+// layout (PREFIX/lib/zel beside PREFIX/bin), or where the build wrote it.
 std::vector<std::string> PluginCandidates() {
   std::vector<std::string> out;
   if (const char* named = std::getenv("ZEL_VIDEO_PLUGIN"); named && *named) out.push_back(named);
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) out.push_back((exe.parent_path() / "libzel_video.so").string());
+  if (!ec) out.push_back((exe.parent_path().parent_path() / "lib/zel/libzel_video.so").string());
 #ifdef ZEL_VIDEO_PLUGIN_PATH
   out.push_back(ZEL_VIDEO_PLUGIN_PATH);
 #endif

@@ -23,6 +23,7 @@ namespace {
 struct Subscriptions {
   uint64_t stateOpened = 0;
   uint64_t debugMode = 0;
+  uint64_t renewal = 0;
   bool connectivity = false;
   bool console = false;
   // Bumped by Uninstall so that a closing step still waiting from before does nothing.
@@ -78,6 +79,7 @@ void LoadingStartup::InstallConnectivity() {
   s.stateOpened = Lumora::GameManager::OnOpenState.Add(
       [](Lumora::GameState* state) { Popup_Internet::OnStateOpened(state); });
   Infrastructure::Loader::SubscribeLoadCompleted([] { ReadRemoteMinLevel(); });
+  s.renewal = Infrastructure::Analytics::SubscribeRemoteConfigRenewed([] { ReadRemoteMinLevel(); });
 }
 
 void LoadingStartup::ReadRemoteMinLevel() {
@@ -98,6 +100,7 @@ void LoadingStartup::InstallDebugConsole() {
 void LoadingStartup::Uninstall() {
   Subscriptions& s = S();
   if (s.connectivity) Lumora::GameManager::OnOpenState.Remove(s.stateOpened);
+  if (s.connectivity) Infrastructure::Analytics::UnsubscribeRemoteConfigRenewed(s.renewal);
   if (s.console) Infrastructure::Config::OnDebugModeChanged().Remove(s.debugMode);
   const int generation = s.generation + 1;
   s = Subscriptions{};

@@ -18,6 +18,7 @@ struct State {
   std::shared_ptr<Ad::IProvider> provider;
   bool bannerShowed = false;
   Loader::SubscriptionId remoteStep = 0;
+  Analytics::RenewalId renewal = 0;
   double lastInterstitialClosed = -1;  // unscaled game seconds; below 0: none yet
 };
 State& S() {
@@ -54,6 +55,7 @@ void Ad::Initialize(std::shared_ptr<IProvider> adProvider) {
   S().provider = std::move(adProvider);
   Engine::Log::Info("[Ad] Initialized with Ad provider: " + S().provider->ToString());
   S().remoteStep = Loader::SubscribeLoadCompleted([] { ApplyRemoteConfig(); });
+  S().renewal = Analytics::SubscribeRemoteConfigRenewed([] { ApplyRemoteConfig(); });
 }
 
 Ad::IProvider* Ad::Provider() {
@@ -220,6 +222,7 @@ void Ad::ApplyRemoteConfig() {
 
 void Ad::Uninstall() {
   if (S().remoteStep) Loader::UnsubscribeLoadCompleted(S().remoteStep);
+  if (S().renewal) Analytics::UnsubscribeRemoteConfigRenewed(S().renewal);
   S() = State{};
   OnValidateAdPlace = nullptr;
   OnRewardedClosedEarly = nullptr;

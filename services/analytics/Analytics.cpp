@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessReset.h"
@@ -24,6 +26,9 @@ struct State {
   std::unordered_set<std::string> uniques;
   // Bumped by Uninstall so that fetch callbacks of an earlier install are ignored.
   uint64_t generation = 0;
+  // Kept across Uninstall: the subscribing services remove their own.
+  std::vector<std::pair<Analytics::RenewalId, std::function<void()>>> renewals;
+  Analytics::RenewalId lastRenewalId = 0;
 };
 State& S() {
   static State s;
@@ -104,6 +109,52 @@ int32_t Analytics::RemoteConfigTries() {
 }
 bool Analytics::RemoteConfigReceived() {
   return S().remoteConfigReceived;
+}
+
+void Analytics::RefetchRemoteConfig(std::function<void(bool)> done) {
+  State& s = S();
+  if (!s.analytics || !s.remoteConfigReceived) {
+    if (done) done(false);
+    return;
+  }
+  // The instance may answer once or, on a broken SDK, never or twice: pass on the first answer
+  // of this install only.
+  auto answered = std::make_shared<bool>(false);
+  auto onReceived = [done, answered, generation = s.generation](bool success) {
+    if (*answered || S().generation != generation) return;
+    *answered = true;
+    if (done) done(success);
+  };
+  try {
+    s.analytics->FetchRemoteConfig(onReceived);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("[Analytics] ") + e.what());
+    onReceived(false);
+  }
+}
+
+Analytics::RenewalId Analytics::SubscribeRemoteConfigRenewed(std::function<void()> callback) {
+  State& s = S();
+  const RenewalId id = ++s.lastRenewalId;
+  if (callback) s.renewals.emplace_back(id, std::move(callback));
+  return id;
+}
+
+void Analytics::UnsubscribeRemoteConfigRenewed(RenewalId id) {
+  auto& r = S().renewals;
+  r.erase(std::remove_if(r.begin(), r.end(), [id](const auto& x) { return x.first == id; }),
+          r.end());
+}
+
+void Analytics::RenewRemoteConfig() {
+  const auto copy = S().renewals;  // a callback may unsubscribe
+  for (const auto& [id, callback] : copy) {
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("[Analytics] ") + e.what());
+    }
+  }
 }
 
 void Analytics::Design::NewEvent(const std::string& eventName, const std::string& eventLabel,

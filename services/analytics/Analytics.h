@@ -51,6 +51,17 @@ class Analytics {
   static int32_t RemoteConfigTries();
   static bool RemoteConfigReceived();
 
+  // Live tuning: fetches the remote values once more after start (no retries). done(true) when
+  // they arrived; done(false) on a failure, without an instance, or while the start's fetch is
+  // still going (its retries would be cut short).
+  static void RefetchRemoteConfig(std::function<void(bool)> done);
+  // The services that copy remote values into their models at load completion also subscribe
+  // here; RenewRemoteConfig calls each (an error one raises is logged) so they read them again.
+  using RenewalId = uint64_t;
+  static RenewalId SubscribeRemoteConfigRenewed(std::function<void()> callback);
+  static void UnsubscribeRemoteConfigRenewed(RenewalId id);
+  static void RenewRemoteConfig();
+
   struct Design {
     static void NewEvent(const std::string& eventName, const std::string& eventLabel,
                          const std::string& eventValue);

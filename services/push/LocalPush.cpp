@@ -13,6 +13,7 @@ namespace Infrastructure {
 namespace {
 struct State {
   Loader::SubscriptionId setUp = 0;
+  Analytics::RenewalId renewal = 0;
   uint64_t scheduling = 0;
   bool hooked = false;
 };
@@ -20,20 +21,8 @@ State& S() {
   static State s;
   return s;
 }
-}  // namespace
 
-void LocalPush::OnInitialize() {
-  if (S().setUp) return;
-  S().setUp = Loader::SubscribeLoadCompleted([] { SetUp(); });
-}
-
-void LocalPush::SetUp() {
-  if (!S().hooked) {
-    S().scheduling =
-        Lumora::MobileNotification::OnScheduleNotification.Add([] { ScheduleNotifications(); });
-    S().hooked = true;
-  }
-  Engine::Log::Info("[LocalPush] Initialized Notifications.");
+void ApplyRemote() {
   const std::string text = Analytics::RemoteConfig::Get("notifications", "");
   if (text.size() < 5) return;
   Engine::Log::Info("[LocalPush] Remote config -> notifications received! " + text);
@@ -44,6 +33,23 @@ void LocalPush::SetUp() {
     return;
   }
   if (remote.notifications > 0) Config::Notifications() = std::move(remote);
+}
+}  // namespace
+
+void LocalPush::OnInitialize() {
+  if (S().setUp) return;
+  S().setUp = Loader::SubscribeLoadCompleted([] { SetUp(); });
+  S().renewal = Analytics::SubscribeRemoteConfigRenewed([] { ApplyRemote(); });
+}
+
+void LocalPush::SetUp() {
+  if (!S().hooked) {
+    S().scheduling =
+        Lumora::MobileNotification::OnScheduleNotification.Add([] { ScheduleNotifications(); });
+    S().hooked = true;
+  }
+  Engine::Log::Info("[LocalPush] Initialized Notifications.");
+  ApplyRemote();
 }
 
 std::string LocalPush::IndexKey(size_t position) {
@@ -70,6 +76,7 @@ void LocalPush::ScheduleNotifications() {
 
 void LocalPush::Uninstall() {
   if (S().setUp) Loader::UnsubscribeLoadCompleted(S().setUp);
+  if (S().renewal) Analytics::UnsubscribeRemoteConfigRenewed(S().renewal);
   if (S().hooked) Lumora::MobileNotification::OnScheduleNotification.Remove(S().scheduling);
   S() = State{};
 }

@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"
 
-for f in bin/zel share/zel/assets/Configs/ResourceEx.json share/zel/assets/Configs/Config.json \
+for f in bin/zel lib/zel/libzel_video.so share/zel/assets/Configs/ResourceEx.json share/zel/assets/Configs/Config.json \
          share/applications/zel.desktop share/icons/hicolor/scalable/apps/zel.svg; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -20,6 +20,11 @@ if command -v help2man >/dev/null; then
 fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/zel.desktop"
+fi
+
+# SDL, libcurl and OpenAL are opened on first use, not linked: a headless start maps none.
+if ldd "$prefix/bin/zel" | grep -Eq 'libSDL2|libcurl|libopenal'; then
+  echo "the installed game links SDL, libcurl or OpenAL at start:"; ldd "$prefix/bin/zel"; exit 1
 fi
 
 "$prefix/bin/zel" --version | grep -Eq '^zel [0-9]+\.[0-9]+\.[0-9]+ \(build [0-9a-f]+' ||

@@ -22,6 +22,7 @@ namespace {
 
 struct Subscriptions {
   Infrastructure::Loader::SubscriptionId loaded = 0;
+  Infrastructure::Analytics::RenewalId renewal = 0;
   bool installed = false;
   bool reminder = false;
   uint64_t reminderId = 0;
@@ -65,6 +66,7 @@ void DailyStartup::Install() {
   if (s.installed) return;
   s.installed = true;
   s.loaded = Infrastructure::Loader::SubscribeLoadCompleted([] { SetUp(); });
+  s.renewal = Infrastructure::Analytics::SubscribeRemoteConfigRenewed([] { ApplyRemote(); });
 }
 
 void DailyStartup::SetUp() {
@@ -96,6 +98,7 @@ void DailyStartup::ScheduleReminder() {
 void DailyStartup::Uninstall() {
   Subscriptions& s = S();
   if (s.installed) Infrastructure::Loader::UnsubscribeLoadCompleted(s.loaded);
+  if (s.installed) Infrastructure::Analytics::UnsubscribeRemoteConfigRenewed(s.renewal);
   if (s.reminder) Lumora::MobileNotification::OnScheduleNotification.Remove(s.reminderId);
   s = Subscriptions{};
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/bridge/Bridge.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -18,7 +19,17 @@
 #include "frame/GameState.h"
 #include "game/data/Config.h"
 #include "game/tuning/LiveTuning.h"
+#include "platform/loading/LoadingStartup.h"
+#include "platform/loading/Popup_Internet.h"
+#include "platform/morvel/Analytics.h"
+#include "platform/morvel/OvaMorvel.h"
+#include "services/ad/Ad.h"
+#include "services/analytics/Analytics.h"
 #include "services/config/Config.h"
+#include "services/loader/Loader.h"
+#include "sim/Phone.h"
+#include "sim/morvel/MorvelSdk.h"
+#include "tests/support/ScriptedAds.h"
 #include "tools/zel-server/GameServer.h"
 #include "tests/support/TestContext.h"
 
@@ -72,6 +83,12 @@ class LiveTuningTest : public ::testing::Test {
   void TearDown() override {
     Engine::Log::RemoveCallback(logId);
     LiveTuning::SetRunning(false);
+    Zel::LoadingStartup::Uninstall();
+    Infrastructure::Ad::Uninstall();
+    Infrastructure::Analytics::Uninstall();
+    Infrastructure::Loader::Reset();
+    Morvel::OvaMorvel::Uninstall();
+    Engine::Bridge::Clear();
     Lumora::GameManager::CurrentState = nullptr;
     server.Stop();
     if (serving.joinable()) serving.join();
@@ -98,6 +115,22 @@ class LiveTuningTest : public ::testing::Test {
     std::filesystem::create_directories(configFile.parent_path());
   }
   void Publish(const std::string& text) { std::ofstream(configFile) << text; }
+  // The stand-in SDK fetching its values from the server, and the start's fetch done.
+  void StartPhoneOnServer(const nlohmann::json& values) {
+    PublishRemote(values);
+    Engine::Bridge::SetDataFolder((root / "data").string());
+    Sim::SimSettings s;
+    s.remoteConfig.url = server.Address() + "remote-config.json";
+    Sim::Phone::Install(s);
+    Morvel::OvaMorvel::Initialize();
+    Infrastructure::Analytics::Initialize(std::make_shared<Morvel::Analytics>());
+    Infrastructure::Analytics::WaitAndFetchRemoteConfig(0);
+    ASSERT_TRUE(RunUntil([] { return Infrastructure::Analytics::RemoteConfigReceived(); }));
+  }
+  void PublishRemote(const nlohmann::json& values) {
+    std::ofstream(root / "www" / "remote-config.json") << values.dump();
+  }
+  int RemoteFetches() { return Sim::MorvelSdk::Get().RemoteConfig().Fetches(); }
   bool RunUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -157,6 +190,53 @@ TEST_F(LiveTuningTest, ARaceInProgressKeepsItsValuesUntilItEnds) {
   EXPECT_TRUE(LiveTuning::Instance()->Offer("{ not json").empty());
   EXPECT_TRUE(LiveTuning::Instance()->Offer(ConfigWithWalkingSpeed(shipped + 1)).empty())
       << "an unchanged configuration is not applied again";
+}
+
+TEST_F(LiveTuningTest, AChangedRemoteValueIsFetchedAgainAndReadAfterTheRace) {
+  Serve();
+  Publish(ConfigWithWalkingSpeed(Zel::Config::Gameplay().character.movement.walkingSpeed));
+  StartPhoneOnServer({{"internet_popup_level", "3"}, {"ad_interstitial_minlevel", "4"}});
+  // Two of the services that copy remote values at the end of the start, as they do then.
+  Infrastructure::Ad::Initialize(std::make_shared<TestSupport::ScriptedAds>());
+  Zel::LoadingStartup::InstallConnectivity();
+  Zel::LoadingStartup::ReadRemoteMinLevel();
+  Infrastructure::Ad::ApplyRemoteConfig();
+  ASSERT_EQ(Zel::Popup_Internet::MinLevel(), 3);
+  ASSERT_EQ(Infrastructure::Config::AdPlaces().interstitialMinLevel, 4);
+
+  LiveTuning::pollSeconds = 0.02;
+  LiveTuning::SetRunning(true);
+  ASSERT_TRUE(RunUntil([&] { return log.find("Bytes from GET") != std::string::npos; })) << log;
+  Engine::SceneObject* race = Engine::SceneObject::Create("State_Playing");
+  Lumora::GameManager::CurrentState = race->AddComponent<Lumora::GameState>();
+
+  const int fetches = RemoteFetches();
+  PublishRemote({{"internet_popup_level", "12"}, {"ad_interstitial_minlevel", "4"}});
+  ASSERT_TRUE(RunUntil([&] {
+    return RemoteFetches() > fetches && !Sim::MorvelSdk::Get().RemoteConfig().FetchInFlight();
+  })) << log;
+  Engine::EngineLoop::Get().RunFrames(5);
+  EXPECT_EQ(Zel::Popup_Internet::MinLevel(), 3) << "the race in progress keeps its values";
+
+  Lumora::GameManager::CurrentState = nullptr;
+  ASSERT_TRUE(RunUntil([] { return Zel::Popup_Internet::MinLevel() == 12; })) << log;
+  EXPECT_NE(log.find("[Tuning] Applied 1 remote change(s)\n  internetPopupLevel: 3 -> 12"),
+            std::string::npos)
+      << log;
+
+  // A fallback key behind the ad service's record, and a server that stops answering: the values
+  // in force stay.
+  PublishRemote({{"internet_popup_level", "12"}, {"ad_interstitial_minlevel", "9"}});
+  ASSERT_TRUE(RunUntil([] { return Infrastructure::Config::AdPlaces().interstitialMinLevel == 9; }))
+      << log;
+  EXPECT_NE(log.find("services.adPlaces.interstitialMinLevel: 4 -> 9"), std::string::npos) << log;
+  std::filesystem::remove(root / "www" / "remote-config.json");
+  ASSERT_TRUE(RunUntil([&] {
+    return log.find("[Tuning] The remote configuration could not be fetched again") !=
+           std::string::npos;
+  })) << log;
+  EXPECT_EQ(Zel::Popup_Internet::MinLevel(), 12);
+  EXPECT_EQ(Infrastructure::Config::AdPlaces().interstitialMinLevel, 9);
 }
 
 }  // namespace
