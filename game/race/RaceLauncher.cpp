@@ -29,8 +29,6 @@
 
 namespace Zel {
 
-}
-
 void RaceLauncher::EnsureRuntime() {
   Lumora::PlatformFacts::UseGeneratedAssets();
   if (!Engine::Physics::Installed()) Engine::Physics::Install();
