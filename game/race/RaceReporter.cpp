@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/ProcessReset.h"
+
 namespace Zel {
 
 namespace {
@@ -24,5 +26,12 @@ void RaceReporter::Reset() {
   reported = 0;
   onReported = nullptr;
 }
+
+namespace {
+// A run's count and its listener are the run's own.
+const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
+                                  Engine::ProcessReset::Depth::Process, "race-reporter",
+                                  RaceReporter::Reset);
+}  // namespace
 
 }  // namespace Zel
