@@ -12,7 +12,6 @@
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 
 namespace fs = std::filesystem;
@@ -374,15 +373,5 @@ std::string AssetStore::AssetPathOf(const fs::path& file) {
   }
   return {};
 }
-
-namespace {
-// Assets changed in memory are read again from their files.
-void ResetAssetCache() {
-  AssetStore::Clear();
-}
-const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Engine,
-                                  Engine::ProcessReset::Depth::Process, "asset-cache",
-                                  ResetAssetCache);
-}  // namespace
 
 }  // namespace Engine

@@ -16,7 +16,9 @@ class Clock;
 // Two depths. Scene forgets what points into the world of scene objects (the next race run on
 // its own). Process also forgets what a run builds up (installed services, loaded
 // configuration, caches, callbacks); files on disk stay. Component types and start-up wiring
-// done by registration stay too: a program registers once.
+// done by registration stay too, and so do installed subsystems (physics, presentation) and the
+// asset store's cache of files (they do not change while a process runs; a test that rewrites
+// asset files clears it itself).
 class ProcessReset {
  public:
   // The layers, lowest first: higher layers let go of their state before the lower ones.

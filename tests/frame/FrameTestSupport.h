@@ -24,6 +24,8 @@ class Fixture : public ::testing::Test {
   void SetUp() override {
     context_.emplace(TestSupport::TestContext::Options{.name = "frame"});
     dataDir = context_->dataDir;
+    // These tests write asset files of their own: nothing read before may stand for them.
+    Engine::AssetStore::Clear();
     logId = Engine::Log::AddCallback(
         [this](Engine::LogLevel level, const std::string& m, const std::string&) {
           logged.push_back({level, m});

@@ -205,10 +205,10 @@ void Factory::ClearCaches() {
 }
 
 namespace {
-// The content factory and its level, road and theme caches are made again.
+// The level, road and theme caches are made again. The factory itself (content read from its
+// asset, its sounds decoded) stays: content does not change while a process runs.
 void ResetFactory() {
   Factory::ClearCaches();
-  Factory::instance.reset();
 }
 const Engine::ResetHook resetHook(Engine::ProcessReset::Layer::Game,
                                   Engine::ProcessReset::Depth::Process, "factory", ResetFactory);

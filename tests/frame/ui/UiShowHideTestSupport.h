@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineLoop.h"
@@ -9,19 +11,21 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/ui/UiShowHide.h"
 #include "frame/ui/UiShowHideConfig.h"
+#include "tests/support/TestContext.h"
 
 namespace UiTest {
 
-// A fresh engine on the virtual clock (every frame 1/60 s) and an empty preset list.
+// A test context per case (a fresh engine on the virtual clock, every frame 1/60 s; see
+// TestSupport::TestContext) and an empty preset list.
 class Fixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::EngineLoop::Get().Reset();
+    context_.emplace(TestSupport::TestContext::Options{.dataFolder = false});
     Lumora::UiShowHideConfig::instance = std::make_shared<Lumora::UiShowHideConfig>();
   }
   void TearDown() override {
-    Engine::EngineLoop::Get().Reset();
-    Engine::Time::SetTimeScale(1);
+    context_.reset();
+    // The empty preset list is this fixture's own.
     Lumora::UiShowHideConfig::instance.reset();
   }
 
@@ -48,6 +52,9 @@ class Fixture : public ::testing::Test {
   static void Run(float seconds) {
     Engine::EngineLoop::Get().RunFrames(static_cast<int>(seconds * 60 + 0.5f));
   }
+
+ private:
+  std::optional<TestSupport::TestContext> context_;
 };
 
 }  // namespace UiTest

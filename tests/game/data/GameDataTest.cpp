@@ -53,7 +53,11 @@ class GameDataTest : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
   // Everything in memory is forgotten; the data and asset folders stay.
-  void NewProcess() { Engine::ProcessReset::Process(); }
+  void NewProcess() {
+    Engine::ProcessReset::Process();
+    // The asset copy is edited between starts.
+    Engine::AssetStore::Clear();
+  }
   // Edits the shipped asset copy.
   void EditAsset(const std::function<void(nlohmann::json&)>& edit) {
     const auto path = root / "assets/Configs/Config.json";

@@ -93,6 +93,8 @@ class LiveTuningTest : public ::testing::Test {
     server.Stop();
     if (serving.joinable()) serving.join();
     context_.reset();
+    // The tuned configuration must not stand for the shipped one in the next case.
+    Engine::AssetStore::Clear();
     Engine::RunOptions::Current().dataDir.clear();
     std::filesystem::remove_all(root);
   }

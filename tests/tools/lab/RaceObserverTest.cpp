@@ -45,7 +45,11 @@ class RaceObserverTest : public ::testing::Test {
     floor->GetTransform().SetPosition({0, -3, 30});
     floor->AddComponent<BoxCollider>()->SetSize({40, 1, 100});
   }
-  void TearDown() override { context_.reset(); }
+  void TearDown() override {
+    context_.reset();
+    // The construction-default factory is this fixture's own.
+    Zel::Factory::instance.reset();
+  }
 
   // A body without gravity that keeps gliding forward at 10 m/s.
   Zel::Player* Runner(float x, float z, bool bot) {

@@ -55,7 +55,11 @@ class PiecesFixture : public ::testing::Test {
     vibrations().clear();
     Zel::RaceFeedback::vibrationHandler = [](int ms) { vibrations().push_back(ms); };
   }
-  void TearDown() override { context_.reset(); }
+  void TearDown() override {
+    context_.reset();
+    // The factory of silent clips is this fixture's own.
+    Zel::Factory::instance.reset();
+  }
 
   static std::vector<int>& vibrations() {
     static std::vector<int> v;
