@@ -116,13 +116,14 @@ def gems_along(fn, z0, z1, lanes, every=3.0, lift=0.8):
     return out
 
 
-def section(name, mesh_name, profile, extra_children=()):
+def section(name, mesh_name, profile, extra_children=(), floor_collider=True):
     mesh_path = 'Game/Meshes/Roads/' + mesh_name
     write(mesh_path + '.mesh.json', floor_mesh(profile))
     write(mesh_path + 'Walls.mesh.json', wall_mesh(profile))
     zl, yl = profile[-1]
     children = [
-        mesh_object('Floor', mesh_path, 'Game/Materials/Race/Road', layer='Floor'),
+        mesh_object('Floor', mesh_path, 'Game/Materials/Race/Road', layer='Floor',
+                    collider=floor_collider),
         mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
         {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
     ]
@@ -238,6 +239,7 @@ HILL_DROP = 10.0     # the field starts this far below the lip
 ZONES = [(0, 16, 10), (16, 21, 20), (21, 32, 30), (32, 44, 40), (44, 56, 60), (56, 72, 100)]
 ZONE_DEPTH = 3.0     # thickness of a zone's trigger over the ground
 RUN_OUT = 0.0        # the last zone reaches the back wall
+BED = 6.0            # thickness of the solid beds under the end section's floor
 
 
 def end_section(jackpot, zones=None):
@@ -299,6 +301,22 @@ def end_section(jackpot, zones=None):
                 'rotation': [r4(tilt), 0, 0],
                 'components': [{'type': 'BoxCollider', 'fields': {
                     'size': [WIDTH + 0.6, 2.0, r4(run + 0.5)], 'friction': 0.05}}]}
+    # The run-in and the landing field are solid beds, not the floor mesh: a runner coming down
+    # fast from high up covers more than its own size in one physics step and would pass
+    # through a thin mesh. Their tops are the floor's surface.
+    def bed(name, za, zb, ya, yb):
+        run = math.hypot(zb - za, yb - ya)
+        tilt = math.degrees(math.atan2(ya - yb, zb - za))
+        nz, ny = (ya - yb) / run, (zb - za) / run
+        return {'name': name, 'layer': 'Floor',
+                'position': [0, r4((ya + yb) / 2 - ny * BED / 2), r4((za + zb) / 2 - nz * BED / 2)],
+                'rotation': [r4(tilt), 0, 0],
+                'components': [{'type': 'BoxCollider', 'fields': {
+                    'size': [WIDTH, BED, r4(run)], 'friction': 0.3}}]}
+    children.append(bed('Bed_RunIn', 0.0, LIP - 0.2, fn(0.0), fn(LIP - 0.2)))
+    # From under the lip's overhang, so no runner drops between the two beds.
+    field_y = fn(LIP)
+    children.append(bed('Bed_Field', LIP - 1.0, hill_end, field_y + HILL_SLOPE, fn(hill_end)))
     children.append(slab('Roof', 5.0, fn(5.0) + ROOF_TOP, LIP, lip_y + ROOF_LOW))
     children.append(slab('Ceiling', LIP, lip_y + ROOF_LOW, length,
                          lip_y + ROOF_LOW - HILL_SLOPE * (length - LIP)))
@@ -355,7 +373,8 @@ def end_section(jackpot, zones=None):
                          'startColor': [0.4, 1, 1, 1], 'endColor': [1, 1, 1, 0]}}]}]}
         children.append(zone)
     name = 'End_JackPot' if jackpot else 'End'
-    write('Game/Roads/Static/%s.prefab.json' % name, section(name, name, profile, children))
+    write('Game/Roads/Static/%s.prefab.json' % name,
+          section(name, name, profile, children, floor_collider=False))
 
 
 # ---------------------------------------------------------------- pickups

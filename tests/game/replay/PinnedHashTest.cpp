@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2906, 0x5b1e0691ce7a54b2ull},
-    {5, 2, 1875, 0x05f235c5220b31dbull},
-    {7, 3, 1739, 0x1030a05e25911920ull},
+    {3, 1, 2906, 0x3fdff84d495519e0ull},
+    {5, 2, 1875, 0xb91b34905d7e77b7ull},
+    {7, 3, 1739, 0x7e5ca8a0380d339bull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {

@@ -110,9 +110,11 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// Runners reach a pipe in the air: the real pipe catches them well above its mouth and fast.
+// Runners reach a pipe in the air, some tens of metres up: the real pipe catches them well above
+// its mouth and fast.
 TEST_F(PieceContent, WaterPipeCatchesRunnersArrivingInTheAir) {
-  for (auto [height, speed] : {std::pair{0.5f, 12.0f}, {4.0f, 30.0f}, {8.0f, 45.0f}}) {
+  for (auto [height, speed] :
+       {std::pair{0.5f, 12.0f}, {4.0f, 30.0f}, {8.0f, 45.0f}, {30.0f, 50.0f}, {60.0f, 40.0f}}) {
     auto prefab = AssetStore::Load<Prefab>("Game/Prefabs/Pieces/WaterPipe_Straight");
     ASSERT_TRUE(prefab);
     SceneObject* o = prefab->Instantiate();
