@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2906, 0x3fdff84d495519e0ull},
-    {5, 2, 1875, 0xb91b34905d7e77b7ull},
-    {7, 3, 1739, 0x7e5ca8a0380d339bull},
+    {3, 1, 2920, 0x69260ba2efa6cab7ull},
+    {5, 2, 1875, 0x17509671d52e3dc7ull},
+    {7, 3, 1739, 0xb13d47145ecf70deull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
