@@ -334,12 +334,13 @@ def more_roads():
         nested(pipe, 'WaterPipe', (0, f62(4) + 1.2, 4)),
         piece('Effector_Crate', 'Crate', f62, 28, LANES[0]), piece('IgnoreInput', 'IgnoreInput', f62, 33)] + gem_line(f62, range(24, 38, 3), LANES))
 
-    # 63: a valley; the heavy zone sits in its bottom, where runners are fastest.
+    # 63: a valley; the heavy zone sits in its bottom, where runners are fastest. The fog is on
+    # the way down: on the climb out a slow runner would stop in it, unable to walk on.
     f63 = lambda z: -0.12 * z - 3.0 * math.sin(math.pi * z / 36)
     piece_section(63, 1, 1, 'HeavyDip', 36, f63, [
         piece('MassModifier', 'MassModifier', f63, 16),
-        piece('Obstacle', 'Rail', f63, 8, 3.1, -30),
-        piece('IgnoreInput', 'IgnoreInput', f63, 25),
+        piece('Obstacle', 'Rail', f63, 10, 3.1, -30),
+        piece('IgnoreInput', 'IgnoreInput', f63, 5),
         piece('Effector_Crate', 'Crate', f63, 31, LANES[0])]
         + gem_line(f63, range(5, 34, 3), LANES[1:3]))
 

@@ -20,7 +20,7 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2920, 0x69260ba2efa6cab7ull},
+    {3, 1, 2756, 0x25f24e0e87f66427ull},
     {5, 2, 1875, 0x17509671d52e3dc7ull},
     {7, 3, 1739, 0xb13d47145ecf70deull},
 };
