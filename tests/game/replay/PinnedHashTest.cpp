@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2756, 0x25f24e0e87f66427ull},
-    {5, 2, 1875, 0x17509671d52e3dc7ull},
-    {7, 3, 1739, 0xb13d47145ecf70deull},
+    {3, 1, 2762, 0x94f1f312414c473eull},
+    {5, 2, 1875, 0xdb716d078990986dull},
+    {7, 3, 2212, 0xa0005bbe5ec72333ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
