@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/util/Random.h"
 #include "game/data/Config.h"
+#include "game/data/info/PlayInfo.h"
 #include "game/race/Parachute.h"
 #include "game/race/PhysicsLayer.h"
 #include "game/race/Playground.h"
@@ -46,8 +47,15 @@ void PlayerBot::OnPhysicsStep() {
   Engine::Transform& t = GetTransform();
   // Once the player's runner is across the line the ranks are settled: the bots hurry to the
   // end zones instead of keeping the player waiting.
-  if (Playground::player && Playground::player->LevelEndEntered && player->rigid)
+  if (Playground::player && Playground::player->LevelEndEntered && player->rigid) {
     player->rigid->SetDrag(0);
+  } else if (const float reach = Config::Difficulty().botCatchUp;
+             reach > 0 && Playground::player && player->rigid) {
+    // Far behind the player's runner, a bot drops its drag and closes up: the drag decides who
+    // is ahead near the player, and no bot is left tens of seconds back.
+    const float behind = Playground::player->GetTransform().Position().z - t.Position().z;
+    player->rigid->SetDrag(behind > reach ? 0.0f : Playground::BotDrag(PlayInfo::level.index));
+  }
   if (Playground::player &&
       t.Position().z - Playground::player->GetTransform().Position().z > maxDistance) {
     player->StandBy();

@@ -116,13 +116,14 @@ def gems_along(fn, z0, z1, lanes, every=3.0, lift=0.8):
     return out
 
 
-def section(name, mesh_name, profile, extra_children=()):
+def section(name, mesh_name, profile, extra_children=(), floor_collider=True):
     mesh_path = 'Game/Meshes/Roads/' + mesh_name
     write(mesh_path + '.mesh.json', floor_mesh(profile))
     write(mesh_path + 'Walls.mesh.json', wall_mesh(profile))
     zl, yl = profile[-1]
     children = [
-        mesh_object('Floor', mesh_path, 'Game/Materials/Race/Road', layer='Floor'),
+        mesh_object('Floor', mesh_path, 'Game/Materials/Race/Road', layer='Floor',
+                    collider=floor_collider),
         mesh_object('Walls', mesh_path + 'Walls', 'Game/Materials/Race/Wall', layer='Default'),
         {'name': 'End', 'position': [0, r4(yl), r4(zl)]},
     ]
@@ -230,14 +231,17 @@ def start_section():
 # pay more the further out they lie. Zone edges (distance from the lip, score) were tuned on many
 # seeded races so that the landings spread over every zone and the far jackpot stays rare.
 RUN_IN = 110.0       # end of the run-in under the roof
+RUN_IN_SLOPE = 0.15  # the run-in's fall per metre, from the line to the lip
+RUN_IN_FRICTION = 0.3
 LIP = 114.2          # z of the kicker's lip
 ROOF_TOP = 100.0     # the roof's height over the track past the line
 ROOF_LOW = 4.0       # and over the lip, where the ceiling over the field starts
 HILL_SLOPE = 0.1     # the landing field falls this much per metre
 HILL_DROP = 10.0     # the field starts this far below the lip
-ZONES = [(0, 16, 10), (16, 21, 20), (21, 32, 30), (32, 44, 40), (44, 56, 60), (56, 72, 100)]
+ZONES = [(0, 14, 10), (14, 20, 20), (20, 30, 30), (30, 44, 40), (44, 80, 60), (80, 100, 100)]
 ZONE_DEPTH = 3.0     # thickness of a zone's trigger over the ground
 RUN_OUT = 0.0        # the last zone reaches the back wall
+BED = 6.0            # thickness of the solid beds under the end section's floor
 
 
 def end_section(jackpot, zones=None):
@@ -246,14 +250,9 @@ def end_section(jackpot, zones=None):
     hill_end = LIP + field
 
     def fn(z):
-        if z <= 4:
-            return -0.15 * z
-        if z <= RUN_IN:
-            return -0.6 - 0.15 * (z - 4)
-        y = -0.6 - 0.15 * (RUN_IN - 4)
         if z <= LIP - 0.2:  # on to the lip: a rise there would make runners walk
-            return y - 0.15 * (z - RUN_IN)
-        y -= 0.15 * (LIP - 0.2 - RUN_IN)
+            return -RUN_IN_SLOPE * z
+        y = -RUN_IN_SLOPE * (LIP - 0.2)
         if z <= LIP:
             return y - (HILL_DROP / 0.2) * (z - LIP + 0.2)
         y -= HILL_DROP
@@ -299,6 +298,22 @@ def end_section(jackpot, zones=None):
                 'rotation': [r4(tilt), 0, 0],
                 'components': [{'type': 'BoxCollider', 'fields': {
                     'size': [WIDTH + 0.6, 2.0, r4(run + 0.5)], 'friction': 0.05}}]}
+    # The run-in and the landing field are solid beds, not the floor mesh: a runner coming down
+    # fast from high up covers more than its own size in one physics step and would pass
+    # through a thin mesh. Their tops are the floor's surface.
+    def bed(name, za, zb, ya, yb, friction):
+        run = math.hypot(zb - za, yb - ya)
+        tilt = math.degrees(math.atan2(ya - yb, zb - za))
+        nz, ny = (ya - yb) / run, (zb - za) / run
+        return {'name': name, 'layer': 'Floor',
+                'position': [0, r4((ya + yb) / 2 - ny * BED / 2), r4((za + zb) / 2 - nz * BED / 2)],
+                'rotation': [r4(tilt), 0, 0],
+                'components': [{'type': 'BoxCollider', 'fields': {
+                    'size': [WIDTH, BED, r4(run)], 'friction': friction}}]}
+    children.append(bed('Bed_RunIn', 0.0, LIP - 0.2, fn(0.0), fn(LIP - 0.2), RUN_IN_FRICTION))
+    # From under the lip's overhang, so no runner drops between the two beds.
+    field_y = fn(LIP)
+    children.append(bed('Bed_Field', LIP - 1.0, hill_end, field_y + HILL_SLOPE, fn(hill_end), 0.3))
     children.append(slab('Roof', 5.0, fn(5.0) + ROOF_TOP, LIP, lip_y + ROOF_LOW))
     children.append(slab('Ceiling', LIP, lip_y + ROOF_LOW, length,
                          lip_y + ROOF_LOW - HILL_SLOPE * (length - LIP)))
@@ -355,7 +370,8 @@ def end_section(jackpot, zones=None):
                          'startColor': [0.4, 1, 1, 1], 'endColor': [1, 1, 1, 0]}}]}]}
         children.append(zone)
     name = 'End_JackPot' if jackpot else 'End'
-    write('Game/Roads/Static/%s.prefab.json' % name, section(name, name, profile, children))
+    write('Game/Roads/Static/%s.prefab.json' % name,
+          section(name, name, profile, children, floor_collider=False))
 
 
 # ---------------------------------------------------------------- pickups

@@ -146,6 +146,10 @@ def pieces():
             burst('Burst', 30, [1, 0.6, 0.2, 1], (0, 0.7, 0))]})
 
 
+# How high over the track the water pipe's mouth reaches for runners.
+PIPE_REACH = 84.0
+
+
 def water_pipe(name, path_points, duration):
     """A pipe whose holder follows path_points (local, from the mouth) over duration seconds."""
     keys = []
@@ -167,9 +171,10 @@ def water_pipe(name, path_points, duration):
                                 rotation=(90, 0, 0), size=(0.95, 0.5, 0)))
     write(PIECES + name + '.prefab.json', {
         'name': 'WaterPipe',
-        # The mouth's trigger stands tall and deep: runners reach a pipe in the air, often well
-        # above the track, and fast ones cover more than a metre in one physics step.
-        'components': [trigger((8, 14, 3), (0, 5.8, 0)),
+        # The mouth's trigger stands tall and deep: runners reach a pipe in the air, up to some
+        # sixty metres above the track, and fast ones cover more than a metre in one physics
+        # step. The pull onto the holder brings a high one down into the pipe.
+        'components': [trigger((8, PIPE_REACH, 3), (0, PIPE_REACH / 2 - 1.2, 0)),
                        {'type': 'Animation', 'fields': {'clips': [ride]}},
                        {'type': 'WaterPipe', 'fields': {'animation': '.',
                                                          'dummyParent': 'Holder'}}],
@@ -254,7 +259,9 @@ def roads():
     y0 = straight(mouth) + 1.2
     pts = [(0, 0, 0), (0, straight(mouth + 8) - straight(mouth), 8),
            (0, straight(mouth + 18) - straight(mouth) + 0.4, 18)]
-    pipe = water_pipe('WaterPipe_Straight', pts, 1.6)
+    # A quick ride: the pipe carries one runner at a time, so the sooner it is free again, the
+    # fewer of the runners close behind pass it by.
+    pipe = water_pipe('WaterPipe_Straight', pts, 0.8)
     section(54, 2, 8, 'Straight', (0, straight(30), 30), [
         nested(pipe, 'WaterPipe', (0, y0, mouth)),
         nested(PIECES + 'IgnoreInput', 'IgnoreInput', (0, straight(25), 25), pitch(0.2)),
@@ -327,12 +334,13 @@ def more_roads():
         nested(pipe, 'WaterPipe', (0, f62(4) + 1.2, 4)),
         piece('Effector_Crate', 'Crate', f62, 28, LANES[0]), piece('IgnoreInput', 'IgnoreInput', f62, 33)] + gem_line(f62, range(24, 38, 3), LANES))
 
-    # 63: a valley; the heavy zone sits in its bottom, where runners are fastest.
+    # 63: a valley; the heavy zone sits in its bottom, where runners are fastest. The fog is on
+    # the way down: on the climb out a slow runner would stop in it, unable to walk on.
     f63 = lambda z: -0.12 * z - 3.0 * math.sin(math.pi * z / 36)
     piece_section(63, 1, 1, 'HeavyDip', 36, f63, [
         piece('MassModifier', 'MassModifier', f63, 16),
-        piece('Obstacle', 'Rail', f63, 8, 3.1, -30),
-        piece('IgnoreInput', 'IgnoreInput', f63, 25),
+        piece('Obstacle', 'Rail', f63, 10, 3.1, -30),
+        piece('IgnoreInput', 'IgnoreInput', f63, 5),
         piece('Effector_Crate', 'Crate', f63, 31, LANES[0])]
         + gem_line(f63, range(5, 34, 3), LANES[1:3]))
 

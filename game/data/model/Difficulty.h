@@ -18,7 +18,11 @@ struct Difficulty {
   // Bots' linear drag, read at the level number: the higher, the slower the bots. A curve
   // without keys leaves Gameplay.character.movement.botDrag for every level.
   Curve botDrag;
-  ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength, botDrag)
+  // A bot further than this (metres along the track) behind the player's runner has no drag
+  // until it is back within it; 0 keeps the drag on everywhere.
+  float botCatchUp = 0;
+  ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength, botDrag,
+             botCatchUp)
 };
 
 }  // namespace Zel::Model

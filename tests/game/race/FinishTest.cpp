@@ -1,6 +1,7 @@
 #include "RaceFixture.h"
 #include "game/race/LevelEndEntery.h"
 #include "game/race/Pickups.h"
+#include "game/race/PhysicsLayer.h"
 #include "game/race/PlayerHUD.h"
 #include "game/race/RaceFeedback.h"
 
@@ -158,6 +159,40 @@ TEST_F(Finish, AirborneRunnersCrossTheRealFinishLine) {
     p->rigid->SetVelocity({0, 0, c.speed});
     Frames(40);
     EXPECT_TRUE(p->LevelEndEntered) << "height " << c.height << " speed " << c.speed;
+    World::Get().DestroyNow(p->GetSceneObject());
+    World::Get().DestroyNow(end);
+  }
+}
+
+// Runners come down on the end section from high up and fast: none passes through its floor.
+TEST_F(RaceFixture, FastFallingRunnersStayOnTheEndSectionsFloor) {
+  SceneObject* root = Zel::Playground::Instance()->GetSceneObject();
+  struct Case {
+    bool jackPot;
+    float z, height, down, forward;
+  };
+  for (Case c : {Case{false, 10, 5, 39, 46}, Case{true, 40, 12, 55, 60},
+                 Case{false, 60, 20, 70, 20}, Case{true, 130, 6, 45, 30}}) {
+    Zel::Road::path.clear();
+    SceneObject* end = Zel::Factory::Roads::CreateEnd(root, c.jackPot);
+    ASSERT_TRUE(end);
+    Player* p = Zel::Factory::Players::Create(0, root, 0, false)->GetComponent<Player>();
+    Engine::RaycastHit floor;
+    ASSERT_TRUE(Engine::Physics::Raycast({0, 50, c.z}, {0, -1, 0}, floor, 200,
+                                         Zel::PhysicsLayer::FloorMask()));
+    p->GetTransform().SetPosition({0, floor.point.y + c.height, c.z});
+    Frames(1);
+    p->PointerIsDown();
+    p->PointerIsUp();
+    p->rigid->SetVelocity({0, -c.down, c.forward});
+    Frames(60);
+    // Still over the floor, not under it: the floor seen from high above is below the runner.
+    const glm::vec3 at = p->GetTransform().Position();
+    Engine::RaycastHit top;
+    ASSERT_TRUE(Engine::Physics::Raycast({at.x, at.y + 100, at.z}, {0, -1, 0}, top, 300,
+                                         Zel::PhysicsLayer::FloorMask()));
+    EXPECT_GT(at.y, top.point.y - 0.3f)
+        << "z " << c.z << " height " << c.height << ": under the floor at " << at.z << ", " << at.y;
     World::Get().DestroyNow(p->GetSceneObject());
     World::Get().DestroyNow(end);
   }

@@ -166,6 +166,24 @@ TEST_F(Runner, BotFarAheadStandsByInTheReadyPose) {
   EXPECT_TRUE(driver->canParachute);  // first redraw only after 2 s
 }
 
+TEST_F(Runner, BotFarBehindDropsItsDragUntilItIsBackInTouch) {
+  Floor(0, 0, {20, 1, 400});
+  Zel::Config::Difficulty().botCatchUp = 30;
+  const float drag = Zel::Playground::BotDrag(Zel::PlayInfo::level.index);
+  ASSERT_GT(drag, 0);
+  Player* you = Make(0, 0);
+  Player* bot = Make(1, 1, true);
+  bot->rigid->SetDrag(drag);
+  Zel::Playground::player = you;
+  bot->GetSceneObject()->AddComponent<Zel::PlayerBot>();
+  Frames(2);
+  for (auto [lead, expected] : {std::pair{10.0f, drag}, {31.0f, 0.0f}, {29.0f, drag}}) {
+    you->GetTransform().SetPosition({-0.75f, 1.12f, bot->GetTransform().Position().z + lead});
+    Frames(1);
+    EXPECT_FLOAT_EQ(bot->rigid->Drag(), expected) << "player " << lead << " m ahead";
+  }
+}
+
 TEST_F(Runner, HoldingBotGetsTheHoldBeforeTheRelease) {
   Floor();
   Player* you = Make(0, 0);

@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2906, 0x5b1e0691ce7a54b2ull},
-    {5, 2, 1875, 0x05f235c5220b31dbull},
-    {7, 3, 1739, 0x1030a05e25911920ull},
+    {3, 1, 2762, 0x94f1f312414c473eull},
+    {5, 2, 1875, 0xdb716d078990986dull},
+    {7, 3, 2212, 0xa0005bbe5ec72333ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {

@@ -1,9 +1,12 @@
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
+#include "engine/physics/Physics.h"
 #include "game/data/info/PlayInfo.h"
+#include "game/race/PhysicsLayer.h"
 #include "game/race/pieces/Booster.h"
 #include "game/race/pieces/Effector.h"
 #include "game/race/pieces/IgnoreInput.h"
@@ -110,9 +113,45 @@ TEST_F(PieceContent, AutopilotRaceOverEveryPieceSectionFinishes) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// Runners reach a pipe in the air: the real pipe catches them well above its mouth and fast.
+// A runner cannot press in an ignore-input zone: on rising ground a slow one would stop in it and
+// stay there for good. Every section's zones lie on ground that falls all the way through them.
+TEST_F(PieceContent, IgnoreInputZonesLieOnFallingGround) {
+  int zones = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(ZEL_SOURCE_DIR "/assets/Game/Roads")) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = ".prefab.json";
+    if (file.size() <= suffix.size() ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string path = "Game/Roads/" + file.substr(0, file.size() - suffix.size());
+    auto prefab = AssetStore::Load<Prefab>(path);
+    ASSERT_TRUE(prefab) << path;
+    SceneObject* o = prefab->Instantiate();
+    Frames(1);
+    for (auto* zone : o->GetComponentsInChildren<Zel::IgnoreInput>(true)) {
+      ++zones;
+      const glm::vec3 at = zone->GetTransform().Position();
+      float last = 1e9f;
+      for (float dz = -2.5f; dz <= 2.5f; dz += 1.0f) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, at.y + 20, at.z + dz}, {0, -1, 0}, hit, 60,
+                                     Zel::PhysicsLayer::FloorMask()))
+            << path << " z " << at.z + dz;
+        EXPECT_LT(hit.point.y, last) << path << ": the ground rises at z " << at.z + dz;
+        last = hit.point.y;
+      }
+    }
+    World::Get().DestroyNow(o);
+  }
+  EXPECT_GE(zones, 8);
+}
+
+// Runners reach a pipe in the air, some tens of metres up: the real pipe catches them well above
+// its mouth and fast.
 TEST_F(PieceContent, WaterPipeCatchesRunnersArrivingInTheAir) {
-  for (auto [height, speed] : {std::pair{0.5f, 12.0f}, {4.0f, 30.0f}, {8.0f, 45.0f}}) {
+  for (auto [height, speed] :
+       {std::pair{0.5f, 12.0f}, {4.0f, 30.0f}, {8.0f, 45.0f}, {30.0f, 50.0f}, {60.0f, 40.0f}}) {
     auto prefab = AssetStore::Load<Prefab>("Game/Prefabs/Pieces/WaterPipe_Straight");
     ASSERT_TRUE(prefab);
     SceneObject* o = prefab->Instantiate();
