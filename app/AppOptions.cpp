@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Gallery.h"
+#include "engine/core/Log.h"
 #include "zel_build_id.h"
 
 namespace App {
@@ -57,6 +58,11 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
   cli.add_option("--debug-mode", debugMode,
                  "Switch the developer console on or off, for this and later runs")
       ->check(CLI::IsMember({"on", "off"}));
+  // A player's start stays quiet on stderr; the log file and the console keep every line.
+  std::string logLevel = "warn";
+  cli.add_option("--log-level", logLevel,
+                 "What reaches stderr: debug (with stack traces), info, warn (the default), error")
+      ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
   Gallery::AddOption(cli);
   try {
     cli.parse(argc, argv);
@@ -66,6 +72,7 @@ int ParseOptions(int argc, char** argv, Engine::RunOptions& o) {
     return UsageError(e.what());
   }
   o.seedGiven = seed->count() > 0;
+  Engine::Log::SetMinimumStderrLevel(*Engine::Log::ParseLevel(logLevel));
   Gallery::Apply(o);
   debugModeRequest = debugMode.empty() ? -1 : debugMode == "on" ? 1 : 0;
   if (windowed) o.fullscreen = false;

@@ -28,6 +28,7 @@
 #include "game/data/Config.h"
 #include "game/data/info/PlayInfo.h"
 #include "game/flow/State_Main.h"
+#include "game/flow/CampainLogic.h"
 #include "game/flow/UiButtonOpen.h"
 #include "game/flow/chest/Popup_Chest.h"
 #include "game/flow/chest/Popup_Rewards.h"
@@ -35,6 +36,7 @@
 #include "game/flow/result/Popup_Settings.h"
 #include "game/flow/result/State_Win.h"
 #include "game/meta/inventory/Popup_InventoryReward.h"
+#include "game/meta/land/Popup_NewLandUnlocked.h"
 #include "game/meta/land/State_Land.h"
 #include "game/meta/land/State_Map.h"
 #include "game/meta/shop/State_Shop.h"
@@ -43,6 +45,7 @@
 #include "game/race/Playground.h"
 #include "game/race/Road.h"
 #include "game/race/State_Playing.h"
+#include "platform/loading/Popup_Internet.h"
 #include "services/profile/Profile.h"
 #include "sim/window/TestAdPanel.h"
 
@@ -282,6 +285,17 @@ Engine::Routine Gallery::Tour() {
   if (reached("locked-popup", GameManager::CurrentPopup())) co_await Shot("locked-popup", 1.5);
   closePopups();
 
+  // Offline: only the network coming back closes it, so the tour closes it itself.
+  if (auto* offline = GameManager::OpenPopup<Zel::Popup_Internet>()) {
+    Engine::Ref<Zel::Popup_Internet> shown = offline;
+    co_await Shot("no-internet", 1.5);
+    if (shown) GameManager::ClosePopup(shown.Get());
+  } else {
+    reached("no-internet", false);
+  }
+  co_await Engine::WaitRealSeconds(0.5);
+  closePopups();
+
   if (reached("settings", GameManager::OpenPopup<Zel::Popup_Settings>()))
     co_await Shot("settings", 1.5);
   closePopups();
@@ -332,11 +346,15 @@ Engine::Routine Gallery::Tour() {
   if (reached("land", Current<Zel::State_Land>())) {
     co_await Shot("land", 3);
     closePopups();
+    if (reached("new-land", GameManager::OpenPopup<Zel::Popup_NewLandUnlocked>()))
+      co_await Shot("new-land", 1.5);
+    closePopups();
     Zel::State_Map::Open();
     for (end = deadline(kPatience); waiting(end, Current<Zel::State_Map>());)
       co_await Engine::NextFrame();
     if (reached("map", Current<Zel::State_Map>())) co_await Shot("map", 2);
   } else {
+    reached("new-land", false);
     reached("map", false);
   }
   closePopups();
@@ -412,13 +430,25 @@ Engine::Routine Gallery::Tour() {
     auto* win = Current<Zel::State_Win>();
     return win && win->title && win->title->text == "SUCCESS!";
   };
+  auto gemsFlying = [] {
+    auto* win = Current<Zel::State_Win>();
+    return win && win->gemFlight && win->gemFlight->Flying() >= 3;
+  };
   co_await Engine::NextFrame();
   // A first place celebrates before it counts: the trophy comes a second after the screen.
   if (won()) co_await Shot("win-celebration", 1.9);
+  // The reward caught while its gems fly into the counter.
+  bool gemsShot = false;
   for (end = deadline(30); waiting(end, counted());) {
     closePopups();
-    co_await Engine::NextFrame();
+    if (!gemsShot && gemsFlying()) {
+      gemsShot = true;
+      co_await Shot("win-gems", 0);
+    } else {
+      co_await Engine::NextFrame();
+    }
   }
+  reached("win-gems", gemsShot);
   bool wonRace = won();
   if (counted()) co_await Shot(wonRace ? "win" : "lose", 1);
   // The other ending, on the same screen with the other place, after leaving this one as a
@@ -431,6 +461,8 @@ Engine::Routine Gallery::Tour() {
     co_await Engine::NextFrame();
   }
   Zel::PlayInfo::stats.rank = wonRace ? 3 : 1;
+  // The other place's prize, as the campaign pays it when a race ends.
+  Zel::PlayInfo::reward.gems = Zel::CampainLogic::CalcualateRankReward(Zel::PlayInfo::stats.rank);
   if (auto* other = GameManager::OpenState<Zel::State_Win>(false)) {
     other->Setup([] {});
     co_await Engine::NextFrame();

@@ -71,7 +71,7 @@ bool GameApp::Install() {
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") {
-      Engine::Log::Info("No display found: running headless");
+      Engine::Log::Warning("No display found: running headless");
       o.headless = true;
     }
   }

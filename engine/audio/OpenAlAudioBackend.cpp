@@ -37,7 +37,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(bool loopback, std:
     dev = alcOpenDevice(nullptr);
   }
   if (!dev) {
-    if (!loopback) Log::Info("Sound is off: no sound device");
+    if (!loopback) Log::Warning("Sound is off: no sound device");
     dev = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!dev) {
       error = "OpenAL: no device and no loopback device";

@@ -25,6 +25,8 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
   switch (l) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -68,9 +70,12 @@ void Log::Write(LogLevel level, std::string_view message, bool withStackTrace) {
   std::string trace;
   {
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    if (withStackTrace && s.stackTraces && level != LogLevel::Info) trace = CurrentStackTrace(3);
-    if (s.toStderr && level >= s.stderrLevel)
+    if (withStackTrace && s.stackTraces && level >= LogLevel::Warning) trace = CurrentStackTrace(3);
+    if (s.toStderr && level >= s.stderrLevel) {
       std::fprintf(stderr, "[%s] %s\n", LevelName(level), msg.c_str());
+      if (s.stderrLevel == LogLevel::Debug && !trace.empty())
+        std::fprintf(stderr, "%s", trace.c_str());
+    }
     if (s.file) {
       std::fprintf(s.file, "[%s] %s\n", LevelName(level), msg.c_str());
       std::fflush(s.file);
@@ -123,6 +128,17 @@ void Log::SetStderr(bool enabled) {
 void Log::SetMinimumStderrLevel(LogLevel level) {
   std::lock_guard<std::recursive_mutex> lock(State().mutex);
   State().stderrLevel = level;
+}
+LogLevel Log::MinimumStderrLevel() {
+  std::lock_guard<std::recursive_mutex> lock(State().mutex);
+  return State().stderrLevel;
+}
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+  if (name == "debug") return LogLevel::Debug;
+  if (name == "info") return LogLevel::Info;
+  if (name == "warn" || name == "warning") return LogLevel::Warning;
+  if (name == "error") return LogLevel::Error;
+  return std::nullopt;
 }
 void Log::SetFile(const std::string& path) {
   LogState& s = State();

@@ -93,6 +93,7 @@ TEST_F(ExitCodeTest, CommandLineMistakesExitTwoWithAUsageHint) {
                                         {"--race", "zero"},
                                         {"--size", "12"},
                                         {"--debug-mode", "maybe"},
+                                        {"--log-level", "loud"},
                                         {"--frames"}}) {
     E2E::ZelRun r = Zel(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
@@ -102,6 +103,34 @@ TEST_F(ExitCodeTest, CommandLineMistakesExitTwoWithAUsageHint) {
   E2E::ZelRun help = Zel({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--races"), std::string::npos);
+}
+
+// A player's start says only what went wrong on stderr; the log file keeps every line, and
+// --log-level brings the information lines (and at debug the stack traces) back to stderr.
+TEST_F(ExitCodeTest, ANormalStartIsQuietOnStderrAndTheLogFileKeepsEverything) {
+  const std::string data = (dir_ / "data").string();
+  const std::vector<std::string> start = {"--headless", "--fast",     "--frames",
+                                          "600",        "--data-dir", data};
+  Outcome quiet = Zel(start);
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_EQ(quiet.Lines(quiet.err, "[info]"), 0) << quiet.err;
+  std::istringstream lines(quiet.err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+  EXPECT_GT(Outcome{}.Lines(Read(fs::path(data) / "zel.log"), "[info]"), 5);
+
+  std::vector<std::string> chatty = start;
+  chatty.insert(chatty.end(), {"--log-level", "info"});
+  Outcome info = Zel(chatty);
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_GT(info.Lines(info.err, "[info]"), 5);
+
+  std::vector<std::string> errorsOnly = start;
+  errorsOnly.insert(errorsOnly.end(), {"--log-level", "error"});
+  Outcome errors = Zel(errorsOnly);
+  ASSERT_EQ(errors.code, 0) << errors.err;
+  EXPECT_EQ(errors.Lines(errors.err, "[info]") + errors.Lines(errors.err, "[warning]"), 0)
+      << errors.err;
 }
 
 }  // namespace

@@ -150,9 +150,9 @@ def internet():
             node('Panel', [rect((0, 0), (1, 1)), image([0.16, 0.2, 0.32, 1])] + show_hide(5, 8), [
                 node('Title', [rect((0, 1), (1, 1), (-60, 120), (0, -40), (0.5, 1)),
                                text('No connection', 64, ACCENT)]),
-                node('Icon', [rect((0.5, 1), (0.5, 1), (160, 160), (0, -260)),
-                              image([0.85, 0.35, 0.35, 1], False)], [
-                    node('Mark', [rect((0, 0), (1, 1)), text('!', 120, WHITE)])]),
+                node('Icon', [rect((0.5, 1), (0.5, 1), (220, 220), (0, -270)),
+                              image(WHITE, False, sprite='Sprites/Icons/Offline',
+                                    preserveAspect=True)]),
                 node('Desc', [rect((0, 0), (1, 0), (-100, 160), (0, 200), (0.5, 0)),
                               text('Connect to the internet to keep playing.', 42, WHITE)]),
                 button('OkButton', rect((0.5, 0), (0.5, 0), (420, 120), (0, 100)), GREEN,

@@ -137,8 +137,9 @@ def main_screen():
                                  view(4, label=ref('LandProgress/Bar/Percent', 'Text'),
                                       mainPanel=ref('LandProgress'),
                                       progressBar=ref('LandProgress/Bar/Fill', 'UIProgressBar'))], [
+        # The land's own colours: a tint would turn every island green.
         node('NextLand', [rect((0, 0.5), (0, 0.5), (120, 120), (15, 0), (0, 0.5)),
-                          image([0.45, 0.75, 0.35, 1], False),
+                          image(WHITE, False, preserveAspect=True),
                           view(9, image=ref('LandProgress/NextLand', 'Image'))]),
         node('Title', [rect((0, 1), (1, 1), (-170, 60), (70, -8), (0.5, 1)),
                        text('Next land', 38, WHITE, 3)]),

@@ -212,6 +212,18 @@ def icons():
                     f'Q114 76 64 112 Z" fill="url(#he)" {s}/>'
                     f'<path d="M28 44 A12 12 0 0 1 44 30" fill="none" stroke="#fff" '
                     'stroke-opacity="0.6" stroke-width="7" stroke-linecap="round"/>')
+    # No connection: the signal's arcs greyed out under a red "no" badge.
+    arcs = 'M18 56 Q64 14 110 56 M34 74 Q64 46 94 74 M50 92 Q64 80 78 92'
+    yield 'Offline', (grad('of', '#ff8a7a', '#e0303a') +
+                      f'<path d="{arcs}" fill="none" stroke="{INK}" stroke-width="18" '
+                      'stroke-linecap="round"/>'
+                      f'<path d="{arcs}" fill="none" stroke="#c7cde6" stroke-width="8" '
+                      'stroke-linecap="round"/>'
+                      f'<circle cx="64" cy="108" r="10" fill="#c7cde6" {stroke(5)}/>'
+                      f'<circle cx="98" cy="96" r="26" fill="url(#of)" {s}/>'
+                      '<path d="M98 82 V98" stroke="#fff" stroke-width="8" '
+                      'stroke-linecap="round"/>'
+                      '<circle cx="98" cy="109" r="4.5" fill="#fff"/>')
     # A soft round glow behind rewards and celebrations.
     yield 'Glow', ('<radialGradient id="gl"><stop offset="0" stop-color="#fff6c0" '
                    'stop-opacity="1"/><stop offset="0.45" stop-color="#ffd84a" '
@@ -228,7 +240,7 @@ def icon_svg(body, prefix=''):
     # Ids are prefixed so gradients of different icons never collide inside the atlas.
     if prefix:
         for gid in ('g', 'k', 'c', 's', 'cb', 'cl', 'ge', 'lo', 'v', 'b', 'a', 'm', 'sea', 'isl',
-                    'sh', 'mu', 'so', 'vi', 't', 'h', 'ck', 'he', 'gl', 'sp'):
+                    'sh', 'mu', 'so', 'vi', 't', 'h', 'ck', 'he', 'gl', 'sp', 'of'):
             body = body.replace(f'id="{gid}"', f'id="{prefix}{gid}"')
             body = body.replace(f'url(#{gid})', f'url(#{prefix}{gid})')
     return body

@@ -9,7 +9,8 @@
 - Game/Materials/LandItems/*.mat.json: the buildings' own colours, one set per level.
 - Game/Prefabs/Land/LandItem_<kind>.prefab.json: a building with one model per level, its lock,
   construction dust, upgrade arrow, reward markers, timer plate and click colliders.
-- Sprites/Lands/LandPreview_<n>.png: a top view of each island for the map and the main screen.
+- Sprites/Lands/LandPreview_<n>.png: each island as the land screen shows it, drawn as SVG and
+  rasterised with librsvg's rsvg-convert, for the map, the new-land popup and the main screen.
 - Scenes/Land_<n>.json: camera, lights, sea, the island and its buildings under the Land root.
 - States/State_Land, State_Map, Popup_UnlockConfirm, Popup_LandItemTimer,
   Popup_NewLandUnlocked (.prefab.json).
@@ -19,11 +20,13 @@ import functools
 import json
 import math
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, button, centre, image, node, press_feedback, rect, ref, show_hide, write_png, writer)
+    WHITE, button, centre, image, node, press_feedback, rect, ref, show_hide, writer)
 from content_ui import text as ui_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -421,37 +424,170 @@ def land_scene(land, m):
 
 # ---------------------------------------------------------------- previews
 
-def png(rel, w, h, pixel):
-    write_png(os.path.join(ROOT, rel), w, h,
-              (b''.join(bytes(pixel(x, y)) for x in range(w)) for y in range(h)))
+PREVIEW_W, PREVIEW_H = 640, 320  # the map card's shape (2:1)
+INK = '#2b2140'                  # the outline colour of the icon set
+
+
+def hexc(rgb, k=1.0):
+    return '#' + ''.join('%02x' % int(max(0, min(1, v * k)) * 255) for v in rgb)
+
+
+def building_svg(kind, bx, by, wall, roof):
+    """One building seen from the land screen's camera, standing on (bx, by)."""
+    w, r, d = hexc(wall), hexc(roof), hexc(roof, 0.7)
+    line = 'stroke="%s" stroke-width="2.5" stroke-linejoin="round"' % INK
+    out = ['<ellipse cx="%.1f" cy="%.1f" rx="28" ry="8" fill="#000" fill-opacity="0.22"/>'
+           % (bx + 4, by + 2)]
+    if kind == 'House':
+        out += ['<rect x="%.1f" y="%.1f" width="36" height="24" fill="%s" %s/>'
+                % (bx - 18, by - 24, w, line),
+                '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" %s/>'
+                % (bx - 23, by - 22, bx, by - 44, bx + 23, by - 22, r, line),
+                '<rect x="%.1f" y="%.1f" width="9" height="13" fill="#8a5a32" %s/>'
+                % (bx - 4.5, by - 13, line),
+                '<rect x="%.1f" y="%.1f" width="7" height="7" fill="#bfe6f5" %s/>'
+                % (bx + 6, by - 19, line)]
+    elif kind == 'Windmill':
+        out += ['<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" %s/>'
+                % (bx - 13, by, bx - 8, by - 40, bx + 8, by - 40, bx + 13, by, w, line),
+                '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="%s" %s/>'
+                % (bx - 10, by - 40, bx, by - 54, bx + 10, by - 40, r, line)]
+        for a in (20, 110, 200, 290):
+            out.append('<rect x="-3.5" y="-30" width="7" height="28" fill="#f4efe2" %s '
+                       'transform="translate(%.1f %.1f) rotate(%d)"/>' % (line, bx, by - 42, a))
+        out.append('<circle cx="%.1f" cy="%.1f" r="4" fill="%s" %s/>' % (bx, by - 42, d, line))
+    elif kind == 'Tower':
+        out += ['<rect x="%.1f" y="%.1f" width="22" height="50" fill="%s" %s/>'
+                % (bx - 11, by - 50, w, line),
+                '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" %s/>'
+                % (bx - 15, by - 48, bx, by - 72, bx + 15, by - 48, r, line),
+                '<rect x="%.1f" y="%.1f" width="8" height="10" rx="4" fill="#3d4670" %s/>'
+                % (bx - 4, by - 40, line)]
+    elif kind == 'Market':
+        out += ['<rect x="%.1f" y="%.1f" width="42" height="18" fill="%s" %s/>'
+                % (bx - 21, by - 18, w, line),
+                '<path d="M%.1f %.1f V%.1f M%.1f %.1f V%.1f" %s/>'
+                % (bx - 19, by - 18, by - 34, bx + 19, by - 18, by - 34, line)]
+        for i in range(4):
+            x0 = bx - 24 + i * 12
+            out.append('<path d="M%.1f %.1f H%.1f L%.1f %.1f H%.1f Z" fill="%s"/>'
+                       % (x0 + 2, by - 40, x0 + 14, x0 + 12, by - 30, x0, r if i % 2 == 0
+                          else '#fff6e8'))
+        out.append('<path d="M%.1f %.1f H%.1f L%.1f %.1f H%.1f Z" fill="none" %s/>'
+                   % (bx - 22, by - 40, bx + 26, bx + 24, by - 30, bx - 24, line))
+        out.append('<circle cx="%.1f" cy="%.1f" r="3.5" fill="#ff9a3c"/>'
+                   '<circle cx="%.1f" cy="%.1f" r="3.5" fill="#9be15d"/>'
+                   % (bx - 8, by - 21, bx + 2, by - 21))
+    elif kind == 'Cinema':
+        out += ['<rect x="%.1f" y="%.1f" width="50" height="30" fill="%s" %s/>'
+                % (bx - 25, by - 30, w, line),
+                '<rect x="%.1f" y="%.1f" width="42" height="12" rx="3" fill="%s" %s/>'
+                % (bx - 21, by - 40, r, line),
+                '<rect x="%.1f" y="%.1f" width="12" height="14" fill="#1c1930" %s/>'
+                % (bx - 6, by - 14, line)]
+        for i in range(5):
+            out.append('<circle cx="%.1f" cy="%.1f" r="1.8" fill="#fff6c0"/>'
+                       % (bx - 16 + i * 8, by - 34))
+    else:  # Factory
+        out += ['<rect x="%.1f" y="%.1f" width="9" height="26" fill="%s" %s/>'
+                % (bx + 8, by - 50, d, line),
+                '<circle cx="%.1f" cy="%.1f" r="6" fill="#fff" fill-opacity="0.8"/>'
+                '<circle cx="%.1f" cy="%.1f" r="8" fill="#fff" fill-opacity="0.6"/>'
+                % (bx + 14, by - 56, bx + 22, by - 64),
+                '<path d="M%.1f %.1f V%.1f L%.1f %.1f V%.1f L%.1f %.1f V%.1f L%.1f %.1f V%.1f Z" '
+                'fill="%s" %s/>'
+                % (bx - 22, by, by - 30, bx - 8, by - 38, by - 30, bx + 6, by - 38, by - 30,
+                   bx + 22, by - 38, by, w, line),
+                '<path d="M%.1f %.1f H%.1f" stroke="%s" stroke-width="5"/>'
+                % (bx - 20, by - 12, bx + 20, r)]
+    return out
+
+
+def preview_svg(land):
+    """The island as the land screen's camera sees it, drawn like the icon set."""
+    import random
+    rng = random.Random(land)
+    theme = THEME_COLOURS[THEMES[land % len(THEMES)]]
+    w, h = PREVIEW_W, PREVIEW_H
+    cx, cy = w / 2, h / 2 + 14
+    rx, rz = 6.8 + land * 0.2, 6.0 + land * 0.15
+    sx = 0.94 * (w / 2) / 8.5  # pixels per metre across
+    sz = sx * 0.55                    # the camera looks down at a slant: depth is shortened
+
+    def at(x, z):
+        # The land screen's camera looks towards -z: its right is world -x.
+        return cx - x * sx, cy + z * sz
+
+    water = theme['Water']
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">' % (w, h),
+           '<defs><linearGradient id="sea" x1="0" y1="0" x2="0" y2="1">'
+           '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
+           '</linearGradient>' % (hexc(water, 1.25), hexc(water, 0.85)),
+           '<radialGradient id="meadow" cx="0.45" cy="0.35" r="0.7">'
+           '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
+           '</radialGradient></defs>' % (hexc(theme['Ground'], 1.12),
+                                         hexc(theme['Ground'], 0.88)),
+           '<rect width="%d" height="%d" fill="url(#sea)"/>' % (w, h)]
+    for _ in range(14):
+        wx, wy = rng.uniform(10, w - 40), rng.uniform(10, h - 20)
+        out.append('<path d="M%.1f %.1f q8 -6 16 0 t16 0" fill="none" stroke="#ffffff" '
+                   'stroke-opacity="0.45" stroke-width="3" stroke-linecap="round"/>' % (wx, wy))
+    ex, ez = rx * sx, rz * sz
+    out += ['<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" fill-opacity="0.5"/>'
+            % (cx, cy + 16, ex * 1.08, ez * 1.12, hexc(water, 0.6)),
+            '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" stroke="%s" '
+            'stroke-width="3"/>' % (cx, cy + 10, ex, ez, hexc(theme['Sand'], 0.75), INK),
+            '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" stroke="%s" '
+            'stroke-width="3"/>' % (cx, cy, ex, ez, hexc(theme['Sand']), INK),
+            '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="url(#meadow)"/>'
+            % (cx, cy - 2, ex * 0.88, ez * 0.86)]
+    for _ in range(18):
+        a, k = rng.uniform(0, 2 * math.pi), math.sqrt(rng.uniform(0.05, 0.7))
+        gx, gy = cx + math.cos(a) * ex * 0.8 * k, cy + math.sin(a) * ez * 0.8 * k
+        out.append('<path d="M%.1f %.1f l3 -7 l3 7 l3 -5" fill="none" stroke="%s" '
+                   'stroke-width="2" stroke-linecap="round"/>'
+                   % (gx, gy, hexc(theme['Foliage'], 1.1)))
+    # Scenery and buildings back to front, as the scene places them.
+    things = []
+    for i in range(10):
+        a = (i / 10) * 2 * math.pi + land * 0.4
+        x, z = math.cos(a) * rx * 0.78, math.sin(a) * rz * 0.78
+        things.append((z, 'rock' if i % 3 == 2 else 'tree', x))
+    for item_id, kind in KIND_OF.items():
+        x, z = plot(land, item_id)
+        things.append((z, kind, x))
+    for z, kind, x in sorted(things):
+        px, py = at(x, z)
+        if kind == 'tree':
+            out += ['<ellipse cx="%.1f" cy="%.1f" rx="14" ry="5" fill="#000" fill-opacity="0.2"/>'
+                    % (px + 3, py + 1),
+                    '<rect x="%.1f" y="%.1f" width="6" height="14" fill="#8a5a32" stroke="%s" '
+                    'stroke-width="2"/>' % (px - 3, py - 13, INK),
+                    '<circle cx="%.1f" cy="%.1f" r="14" fill="%s" stroke="%s" stroke-width="2.5"/>'
+                    % (px, py - 24, hexc(theme['Foliage'], 1.15), INK),
+                    '<circle cx="%.1f" cy="%.1f" r="5" fill="#ffffff" fill-opacity="0.35"/>'
+                    % (px - 5, py - 29)]
+        elif kind == 'rock':
+            out += ['<path d="M%.1f %.1f q2 -14 12 -14 q10 0 12 14 Z" fill="%s" stroke="%s" '
+                    'stroke-width="2.5" stroke-linejoin="round"/>'
+                    % (px - 12, py, hexc(theme['Rock']), INK),
+                    '<path d="M%.1f %.1f q3 -6 8 -7" fill="none" stroke="#ffffff" '
+                    'stroke-opacity="0.5" stroke-width="2.5" stroke-linecap="round"/>'
+                    % (px - 6, py - 4)]
+        else:
+            out += building_svg(kind, px, py, KINDS[kind]['walls'][0], KINDS[kind]['roofs'][0])
+    out.append('</svg>')
+    return '\n'.join(out) + '\n'
 
 
 def preview(land):
-    w = h = 96
-    theme = THEME_COLOURS[THEMES[land % len(THEMES)]]
-    rx, rz = 6.8 + land * 0.2, 6.0 + land * 0.15
-    spots = []
-    for item_id, kind in KIND_OF.items():
-        x, z = plot(land, item_id)
-        spots.append((x, z, KINDS[kind]['roofs'][0]))
-
-    def c(rgb):
-        return [int(max(0, min(1, v)) * 255) for v in rgb] + [255]
-
-    def pixel(px, py):
-        # World x to the right, world z upwards in the picture; 8.5 m to each edge.
-        x = (px - w / 2 + 0.5) / (w / 2) * 8.5
-        z = -(py - h / 2 + 0.5) / (h / 2) * 8.5
-        for sx, sz, roof in spots:
-            if abs(x - sx) < 0.9 and abs(z - sz) < 0.8:
-                return c(roof)
-        d = (x / rx) ** 2 + (z / rz) ** 2
-        if d < 0.81:
-            return c(theme['Ground'])
-        if d < 1:
-            return c(theme['Sand'])
-        return c(theme['Water'])
-    png('Sprites/Lands/LandPreview_%d.png' % land, w, h, pixel)
+    rel = 'Sprites/Lands/LandPreview_%d.png' % land
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, 'preview.svg')
+        with open(src, 'w', encoding='utf-8') as f:
+            f.write(preview_svg(land))
+        subprocess.run(['rsvg-convert', '-w', str(PREVIEW_W), '-h', str(PREVIEW_H), '-o',
+                        os.path.join(ROOT, rel), src], check=True)
 
 
 # ---------------------------------------------------------------- screens
@@ -617,7 +753,8 @@ def popup_new_land():
         node('Panel', [centre((860, 1000)), image([0.2, 0.24, 0.42, 1]), show_hide(POP, POP_OUT)], [
             node('Title', [rect((0, 1), (1, 1), (0, 120), (0, -30), (0.5, 1)),
                            text('NEW LAND!', 86, GOLD)]),
-            node('Preview', [centre((620, 620), (0, 20)), image(WHITE, False)]),
+            node('Preview', [centre((620, 620), (0, 20)),
+                             image(WHITE, False, preserveAspect=True)]),
             button('Go', (380, 140), (0, 50), GREEN, [
                 node('Label', [rect((0, 0), (1, 1)), text('GREAT!', 60)])], anchor=(0.5, 0)),
         ]),

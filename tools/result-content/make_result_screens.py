@@ -106,8 +106,15 @@ def win_screen():
 
     reward = node('Reward', [rect((0, 0), (1, 0.45)), show_hide(FADE, QUICK_FADE)], [
         node('Gems', [centred((560, 170), (0, 300)), image(PANEL, False)], [
+            # Every counted part of the reward flies into the icon as gems.
             node('Icon', [rect((0, 0.5), (0, 0.5), (130, 130), (24, 0), (0, 0.5)),
-                          icon('Gem')]),
+                          icon('Gem'),
+                          {'type': 'UiGemFlight', 'fields': {
+                              'gem': ref('Reward/Gems/Icon/Flying'),
+                              'arrivalSound': 'Sounds/Race/Gem'}}], [
+                node('Flying', [centred((90, 90)), icon('Gem'), {'type': 'UIGem'}],
+                     active=False),
+            ]),
             node('Value', [rect((0, 0), (1, 1), (-170, 0), (70, 0)), text('0', 110, WHITE, 3)], [
                 node('FlyFrom', [centred((10, 10))]),
             ]),
@@ -136,7 +143,8 @@ def win_screen():
         'rewardAddetiveGemLabel': ref('Reward/Added', 'Text'),
         'names': names, 'prizes': prizes,
         'phase_1': ref('Celebration'), 'phase_2': ref('Reward'),
-        'failed': ref('Failed')}}], [
+        'failed': ref('Failed'),
+        'gemFlight': ref('Reward/Gems/Icon', 'UiGemFlight')}}], [
         failed,
         gem_counter(),
         node('Title', [rect((0, 1), (1, 1), (0, 170), (0, -120), (0.5, 1)), text('', 120, GOLD)]),

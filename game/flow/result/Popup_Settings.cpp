@@ -60,7 +60,9 @@ void Popup_Settings::OnStart() {
   for (auto* t : {musicToggle.Get(), soundToggle.Get(), vibraToggle.Get()})
     if (t && !t->GetComponent<UiSwitchKnob>()) UiSwitchKnob::Attach(t);
   if (InstagramButton) {
-    InstagramButton->GetSceneObject()->SetActive(Profile::Insta());
+    const bool followed = Profile::Insta();
+    InstagramButton->GetSceneObject()->SetActive(followed);
+    if (!followed) CloseGap(InstagramButton->GetSceneObject());
     InstagramButton->onClick.Add([] {
       const std::string& link = Config::Socials().instagram;
       if (!link.empty()) Engine::Application::OpenURL(link);

@@ -49,6 +49,9 @@ void SetCaption(Engine::UI::Button& button, const std::string& text) {
 // A name list with fewer distinct names than rows would never finish drawing.
 constexpr int kNameAttempts = 64;
 
+// Seconds into a count before its gems fly (the reward's fade-in).
+constexpr double kFlightDelay = 0.3;
+
 // A lost race must not look like a won one: the title turns from gold to red.
 constexpr glm::vec4 kFailedColour{0.95f, 0.35f, 0.35f, 1};
 
@@ -131,13 +134,18 @@ Engine::Routine State_Win::Begin() {
   Show(phase_2.Get());
   const int track = PlayInfo::stats.grabbedGems;
   if (rewardGemLabel) rewardGemLabel->text = std::to_string(track);
-  StartRoutine(CountUp(track, track + PlayInfo::stats.grabGemsEndLevel, [self] {
-    if (!self) return;
-    const int zone = PlayInfo::stats.grabbedGems + PlayInfo::stats.grabGemsEndLevel;
-    self->StartRoutine(self->CountUp(zone, zone + PlayInfo::reward.gems, [self] {
-      if (self) self->ShowChoice();
-    }));
-  }));
+  // The end zone's gems come out of the "+" line under the counter, the place prize out of the
+  // player's row.
+  StartRoutine(CountUp(
+      track, track + PlayInfo::stats.grabGemsEndLevel, rewardAddetiveGemLabel.Get(), [self] {
+        if (!self) return;
+        const int zone = PlayInfo::stats.grabbedGems + PlayInfo::stats.grabGemsEndLevel;
+        const size_t row = static_cast<size_t>(PlayInfo::stats.rank - 1);
+        Engine::Component* prize = row < self->prizes.size() ? self->prizes[row].Get() : nullptr;
+        self->StartRoutine(self->CountUp(zone, zone + PlayInfo::reward.gems, prize, [self] {
+          if (self) self->ShowChoice();
+        }));
+      }));
 
   Ad::ShowLevelEnd();
 }
@@ -150,7 +158,8 @@ void State_Win::ShowChoice() {
   Show(noButton.Get());
 }
 
-Engine::Routine State_Win::CountUp(int start, int goal, std::function<void()> complete) {
+Engine::Routine State_Win::CountUp(int start, int goal, Engine::Component* from,
+                                   std::function<void()> complete) {
   auto finish = [this, &complete] {
     if (rewardGemLabel) rewardGemLabel->GetTransform().SetLocalScale(glm::vec3(1));
     SetActive(rewardAddetiveGemLabel.Get(), false);
@@ -160,7 +169,11 @@ Engine::Routine State_Win::CountUp(int start, int goal, std::function<void()> co
     finish();
     co_return;
   }
-  co_await Engine::WaitRealSeconds(1);
+  // The gems leave once the reward has faded in and land while the counter rolls.
+  co_await Engine::WaitRealSeconds(kFlightDelay);
+  if (gemFlight && from && goal > start)
+    gemFlight->Launch(Engine::RectTransform::Of(from->GetSceneObject()), goal - start);
+  co_await Engine::WaitRealSeconds(1 - kFlightDelay);
   if (rewardGemLabel) rewardGemLabel->text = std::to_string(start);
   if (rewardAddetiveGemLabel) {
     SetActive(rewardAddetiveGemLabel.Get(), true);
@@ -206,7 +219,7 @@ Engine::Routine State_Win::Claim() {
   PlayInfo::reward.gems *= m;
   PlayInfo::stats.grabbedGems *= m;
   PlayInfo::stats.grabGemsEndLevel *= m;
-  StartRoutine(CountUp(before, RaceTotal(), nullptr));
+  StartRoutine(CountUp(before, RaceTotal(), adButton.Get(), nullptr));
   SetActive(adButton.Get(), false);
   SetActive(noButton.Get(), false);
   Show(nextButtonParent.Get());

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/GameState.h"
+#include "game/meta/presenters/UiGemFlight.h"
 
 namespace Zel {
 
@@ -29,8 +30,11 @@ class State_Win : public Lumora::GameState {
   Engine::Ref<Engine::SceneObject> phase_2;
   // Shown instead of the celebration when the player did not finish first.
   Engine::Ref<Engine::SceneObject> failed;
+  // The reward counter's icon: each counted part of the reward flies into it as gems.
+  Engine::Ref<UiGemFlight> gemFlight;
   ZEL_FIELDS(Lumora::GameState, title, adButton, noButton, nextButtonParent, nextButton,
-             rewardGemLabel, rewardAddetiveGemLabel, names, prizes, phase_1, phase_2, failed)
+             rewardGemLabel, rewardAddetiveGemLabel, names, prizes, phase_1, phase_2, failed,
+             gemFlight)
 
   std::function<void()> onNext;
 
@@ -51,7 +55,9 @@ class State_Win : public Lumora::GameState {
 
  private:
   Engine::Routine Begin();
-  Engine::Routine CountUp(int start, int goal, std::function<void()> complete);
+  // Rolls the reward counter from start to goal while gems fly in from the rectangle of from.
+  Engine::Routine CountUp(int start, int goal, Engine::Component* from,
+                          std::function<void()> complete);
   Engine::Routine Claim();
   void FillNames();
   void ShowChoice();

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "frame/ui/particles/FrameUiParticleComponents.h"
 #include "game/meta/presenters/UIGem.h"
+#include "game/meta/presenters/UiGemFlight.h"
 #include "game/meta/presenters/UiPressFeedback.h"
 #include "game/meta/presenters/UiResourceParticleManager.h"
 #include "game/meta/presenters/UiResourcePresenter.h"
@@ -18,6 +19,7 @@ void RegisterPresenterComponents() {
   ComponentRegistry::Register<UiScoresPresenter>("UiScoresPresenter");
   ComponentRegistry::Register<UiResourceParticleManager>("UiResourceParticleManager");
   ComponentRegistry::Register<UIGem>("UIGem");
+  ComponentRegistry::Register<UiGemFlight>("UiGemFlight");
   ComponentRegistry::Register<UiPressFeedback>("UiPressFeedback");
 }
 

@@ -150,7 +150,8 @@ TEST_F(Popups, VibrationIsOfferedOnlyWithAGamePadThatRumbles) {
   Frames(2);
   EXPECT_FALSE(popup->vibraToggle->GetSceneObject()->ActiveInHierarchy());
   EXPECT_TRUE(popup->soundToggle->GetSceneObject()->ActiveInHierarchy());
-  // No hole where the row was: the button under it moved up to the sound row.
+  // No hole where the row was, nor where the social button (not followed yet) was: the close
+  // button moved up under the sound row.
   auto y = [](Engine::Component* c) {
     return c->GetTransform()
         .Parent()
@@ -159,8 +160,12 @@ TEST_F(Popups, VibrationIsOfferedOnlyWithAGamePadThatRumbles) {
         ->AnchoredPosition()
         .y;
   };
-  auto* insta = popup->InstagramButton->GetSceneObject()->GetComponent<Engine::RectTransform>();
-  EXPECT_FLOAT_EQ(y(popup->soundToggle.Get()) - insta->AnchoredPosition().y, 180);
+  EXPECT_FALSE(popup->InstagramButton->GetSceneObject()->ActiveInHierarchy());
+  Engine::Transform* close = popup->GetTransform().Find("Panel/Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_FLOAT_EQ(y(popup->soundToggle.Get()) -
+                      Engine::RectTransform::Of(close->GetSceneObject())->AnchoredPosition().y,
+                  180);
   finger->Back();
   Frames(70);
 
