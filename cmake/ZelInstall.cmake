@@ -8,7 +8,7 @@ install(TARGETS zel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The video plugin, which the installed program looks for in PREFIX/lib/zel.
 install(TARGETS zel_video LIBRARY DESTINATION lib/zel)
 # The notices of the libraries linked into the program.
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/credits.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/credits.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zel)
 if(ZEL_SHARED_LIBS)
   # The sanitizer builds link our libraries as shared objects: they go with the program.
   get_property(zel_libs GLOBAL PROPERTY ZEL_LIBRARY_TARGETS)

@@ -55,7 +55,11 @@ ZEL_CURL(CURLMcode, curl_multi_poll,
          (multi, extra, extraCount, timeoutMs, ready), CURLM_BAD_HANDLE)
 ZEL_CURL(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left), nullptr)
 
-// The two variadic calls take one argument whose type curl's option numbering tells.
+// The two variadic calls take one argument whose type curl's option numbering tells. Their last
+// named parameter is an int-sized enumeration, as in libcurl's own definitions.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 extern "C" CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
   using Fn = CURLcode (*)(CURL*, CURLoption, ...);
   static const Fn fn = Resolve<Fn>("curl_easy_setopt");

@@ -6,10 +6,10 @@
 namespace Engine {
 
 // A system library opened with the first call that needs it rather than at start. The game links
-// stand-in functions for the few entry points it calls (SdlOnDemand.cpp, CurlOnDemand.cpp, OpenAlOnDemand.cpp):
-// a headless run then never maps the window system's or the network's dependency trees, which
-// were most of the start-up time. A library that cannot be opened makes each stand-in fail the
-// way the real function reports failure, with Error() saying why.
+// stand-in functions for the few entry points it calls (SdlOnDemand.cpp, CurlOnDemand.cpp,
+// OpenAlOnDemand.cpp): a headless run then never maps the window system's or the network's
+// dependency trees, which were most of the start-up time. A library that cannot be opened makes
+// each stand-in fail the way the real function reports failure, with Error() saying why.
 class OnDemandLibrary {
  public:
   explicit OnDemandLibrary(const char* soname) : soname_(soname) {}
