@@ -111,25 +111,25 @@ TEST_F(ExitCodeTest, ANormalStartIsQuietOnStderrAndTheLogFileKeepsEverything) {
   const std::string data = (dir_ / "data").string();
   const std::vector<std::string> start = {"--headless", "--fast",     "--frames",
                                           "600",        "--data-dir", data};
-  Outcome quiet = Zel(start);
-  ASSERT_EQ(quiet.code, 0) << quiet.err;
-  EXPECT_EQ(quiet.Lines(quiet.err, "[info]"), 0) << quiet.err;
+  E2E::ZelRun quiet = Zel(start);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(CountLines(quiet.err, "[info]"), 0) << quiet.err;
   std::istringstream lines(quiet.err);
   for (std::string line; std::getline(lines, line);)
     EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
-  EXPECT_GT(Outcome{}.Lines(Read(fs::path(data) / "zel.log"), "[info]"), 5);
+  EXPECT_GT(CountLines(E2E::ReadAll(fs::path(data) / "zel.log"), "[info]"), 5);
 
   std::vector<std::string> chatty = start;
   chatty.insert(chatty.end(), {"--log-level", "info"});
-  Outcome info = Zel(chatty);
-  ASSERT_EQ(info.code, 0) << info.err;
-  EXPECT_GT(info.Lines(info.err, "[info]"), 5);
+  E2E::ZelRun info = Zel(chatty);
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_GT(CountLines(info.err, "[info]"), 5);
 
   std::vector<std::string> errorsOnly = start;
   errorsOnly.insert(errorsOnly.end(), {"--log-level", "error"});
-  Outcome errors = Zel(errorsOnly);
-  ASSERT_EQ(errors.code, 0) << errors.err;
-  EXPECT_EQ(errors.Lines(errors.err, "[info]") + errors.Lines(errors.err, "[warning]"), 0)
+  E2E::ZelRun errors = Zel(errorsOnly);
+  ASSERT_EQ(errors.exitCode, 0) << errors.err;
+  EXPECT_EQ(CountLines(errors.err, "[info]") + CountLines(errors.err, "[warning]"), 0)
       << errors.err;
 }
 

@@ -41,8 +41,9 @@ TEST_F(GameRun, AutopilotRaceIsRepeatableAndReportsItsResult) {
 }
 
 TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
-  const std::vector<std::string> args = {"--headless", "--fast",     "--seconds",
-                                         "10",         "--data-dir", DataDir()};
+  // The information lines these checks read are on stderr only when asked for.
+  const std::vector<std::string> args = {"--headless",  "--fast", "--seconds",  "10",
+                                         "--log-level", "info",   "--data-dir", DataDir()};
   ZelRun first = Zel(args, "first");
   ZelRun second = Zel(args, "second");
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -54,8 +55,9 @@ TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
 
 TEST_F(GameRun, InterruptSavesTheProfileBeforeTheProcessEnds) {
   // A real-clock run that would go on for a minute; the interrupt arrives once booted.
-  E2E::ZelProcess zel({"--headless", "--seconds", "60", "--data-dir", DataDir()}, dir_.Path(),
-                      "run");
+  E2E::ZelProcess zel(
+      {"--headless", "--seconds", "60", "--log-level", "info", "--data-dir", DataDir()},
+      dir_.Path(), "run");
   bool booted = false;
   for (int i = 0; i < 400 && !booted; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
