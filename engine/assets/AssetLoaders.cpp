@@ -93,8 +93,12 @@ std::vector<std::string> AssetLoader<AudioClip>::Extensions() {
 }
 std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Decode(const AssetFile& file,
                                                           std::string& error) {
-  auto clip = file.extension == ".ogg" ? AudioClip::DecodeOgg(file.bytes, error)
-                                       : AudioClip::DecodeWav(file.bytes, error);
+  const bool ogg = file.extension == ".ogg";
+  // Nothing to hear: the header is enough to keep time by.
+  std::shared_ptr<AudioClip> clip =
+      ogg && !AudioClip::SamplesWanted() ? AudioClip::KeepOggEncoded(file.bytes) : nullptr;
+  if (!clip)
+    clip = ogg ? AudioClip::DecodeOgg(file.bytes, error) : AudioClip::DecodeWav(file.bytes, error);
   if (clip) clip->name = file.path;
   return clip;
 }
