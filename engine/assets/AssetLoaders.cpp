@@ -45,7 +45,9 @@ std::vector<std::string> AssetLoader<Image>::Extensions() {
   return {".png", ".jpg", ".jpeg"};
 }
 std::shared_ptr<Image> AssetLoader<Image>::Decode(const AssetFile& file, std::string& error) {
-  auto img = Image::Decode(file.bytes, error);
+  // Nothing draws: the size is all a layout needs, the pixels wait until they are asked for.
+  std::shared_ptr<Image> img = Image::PixelsWanted() ? nullptr : Image::KeepEncoded(file.bytes);
+  if (!img) img = Image::Decode(file.bytes, error);
   if (img) img->name = file.path;
   return img;
 }

@@ -220,6 +220,30 @@ TEST(AssetStoreTest, SilentRunsKeepOggClipsEncodedWithTheirDecodedLength) {
   EXPECT_TRUE(a.Logged("Sounds/Broken.ogg"));
 }
 
+// While nothing draws, images load as their size and bytes and decode the first time their
+// pixels are asked for; an image whose bytes turn out bad stays empty and says so.
+TEST(AssetStoreTest, ImagesNothingDrawsDecodeOnFirstUse) {
+  TempAssets a;
+  a.Write("UI/Icon.png", Png(4, 2, 200));
+  std::string cut = Png(4, 2, 90);
+  cut.resize(cut.size() - 20);  // the header stands, the picture data does not
+  a.Write("UI/Cut.png", cut);
+  Image::SetPixelsWanted(false);
+  auto img = AssetStore::Load<Image>("UI/Icon");
+  auto bad = AssetStore::Load<Image>("UI/Cut");
+  Image::SetPixelsWanted(true);
+  ASSERT_TRUE(img && bad);
+  EXPECT_EQ(img->width, 4);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_TRUE(img->pixels.empty());
+  EXPECT_EQ(img->PixelAt(1, 1), glm::u8vec4(200, 5, 0, 255));
+  EXPECT_EQ(img->pixels.size(), 32u);
+  EXPECT_TRUE(a.errors.empty());
+  EXPECT_FALSE(bad->EnsurePixels());
+  EXPECT_EQ(bad->PixelAt(0, 0), glm::u8vec4(0));
+  EXPECT_TRUE(a.Logged("UI/Cut"));
+}
+
 TEST(AssetStoreTest, ListsFoldersAndFindsTheRoot) {
   TempAssets a;
   a.Write("Game/Heroes/Hero_2.prefab.json", "{}");
