@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/PictureWork.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -150,6 +151,8 @@ void Gallery::Apply(Engine::RunOptions& o) {
 }
 
 void Gallery::Install() {
+  // Its pictures and layout checks want the race as it is drawn, even when nothing draws.
+  Engine::PictureWork::Force(true);
   Engine::SceneObject* o = Engine::SceneObject::Create("Gallery");
   o->SetHidden(true);
   o->SetKeepAcrossLoads(true);

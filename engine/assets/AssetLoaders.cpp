@@ -45,7 +45,9 @@ std::vector<std::string> AssetLoader<Image>::Extensions() {
   return {".png", ".jpg", ".jpeg"};
 }
 std::shared_ptr<Image> AssetLoader<Image>::Decode(const AssetFile& file, std::string& error) {
-  auto img = Image::Decode(file.bytes, error);
+  // Nothing draws: the size is all a layout needs, the pixels wait until they are asked for.
+  std::shared_ptr<Image> img = Image::PixelsWanted() ? nullptr : Image::KeepEncoded(file.bytes);
+  if (!img) img = Image::Decode(file.bytes, error);
   if (img) img->name = file.path;
   return img;
 }
@@ -93,8 +95,12 @@ std::vector<std::string> AssetLoader<AudioClip>::Extensions() {
 }
 std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Decode(const AssetFile& file,
                                                           std::string& error) {
-  auto clip = file.extension == ".ogg" ? AudioClip::DecodeOgg(file.bytes, error)
-                                       : AudioClip::DecodeWav(file.bytes, error);
+  const bool ogg = file.extension == ".ogg";
+  // Nothing to hear: the header is enough to keep time by.
+  std::shared_ptr<AudioClip> clip =
+      ogg && !AudioClip::SamplesWanted() ? AudioClip::KeepOggEncoded(file.bytes) : nullptr;
+  if (!clip)
+    clip = ogg ? AudioClip::DecodeOgg(file.bytes, error) : AudioClip::DecodeWav(file.bytes, error);
   if (clip) clip->name = file.path;
   return clip;
 }

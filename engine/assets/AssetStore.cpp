@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/assets/Image.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Prefab.h"
@@ -36,13 +37,15 @@ struct Retained {
   uint64_t lastUse = 0;
 };
 
-// Only immutable parsed documents are retained (prefab templates, meshes, JSON documents); their
-// source bytes are capped, least recently used going first.
+// Only immutable parsed documents are retained (prefab templates, meshes, JSON documents, decoded
+// images: each race's screens would otherwise inflate the icon atlas again, while the sprites cut
+// from an image are cheap to read); their source bytes are capped, least recently used first.
 constexpr uintmax_t kRetainedBytes = 8u << 20;
 constexpr size_t kRetainedCount = 256;
 
 bool Retainable(std::type_index type) {
-  return type == typeid(Prefab) || type == typeid(Mesh) || type == typeid(JsonAsset);
+  return type == typeid(Prefab) || type == typeid(Mesh) || type == typeid(JsonAsset) ||
+         type == typeid(Image);
 }
 
 struct State {

@@ -1,6 +1,8 @@
 #include "engine/assets/AudioClip.h"
 
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -8,6 +10,65 @@
 #include <stb_vorbis.h>
 
 namespace Engine {
+
+namespace {
+
+std::atomic<bool> samplesWanted{true};
+
+uint32_t Le32(std::string_view b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// Channels and rate from the identification header on the first page, and the length from the
+// granule position of the last page (the sample count a full decode gives for a well-formed
+// stream); false for anything less plain, which then takes the full decoder.
+bool ReadOggHeaders(std::string_view b, int& channels, int& rate, size_t& frames) {
+  constexpr size_t kPageHeader = 27;
+  if (b.size() < kPageHeader || b.substr(0, 4) != "OggS") return false;
+  const size_t firstData = kPageHeader + static_cast<uint8_t>(b[26]);
+  if (b.size() < firstData + 16 || b.substr(firstData, 7) != "\x01vorbis") return false;
+  channels = static_cast<uint8_t>(b[firstData + 11]);
+  rate = static_cast<int>(Le32(b, firstData + 12));
+  if (channels <= 0 || rate <= 0) return false;
+  // The last page is the one whose header and segments end exactly at the end of the bytes.
+  for (size_t at = b.size() - kPageHeader + 1; at-- > 0;) {
+    if (b.compare(at, 4, "OggS") != 0) continue;
+    const size_t segments = static_cast<uint8_t>(b[at + 26]);
+    if (at + kPageHeader + segments > b.size()) continue;
+    size_t size = kPageHeader + segments;
+    for (size_t k = 0; k < segments; ++k) size += static_cast<uint8_t>(b[at + kPageHeader + k]);
+    if (at + size != b.size()) continue;
+    const uint64_t granule = Le32(b, at + 6) | (static_cast<uint64_t>(Le32(b, at + 10)) << 32);
+    if (granule == 0 || granule > 0xffffffffu) return false;
+    frames = static_cast<size_t>(granule);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AudioClip::SetSamplesWanted(bool wanted) {
+  samplesWanted = wanted;
+}
+
+bool AudioClip::SamplesWanted() {
+  return samplesWanted;
+}
+
+std::shared_ptr<AudioClip> AudioClip::KeepOggEncoded(std::string_view bytes) {
+  int channels = 0, rate = 0;
+  size_t frames = 0;
+  if (!ReadOggHeaders(bytes, channels, rate, frames)) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->channels = channels;
+  clip->frequency = rate;
+  clip->streamFrames = frames;
+  clip->encoded = std::make_shared<const std::string>(bytes);
+  return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::string& error) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {

@@ -36,6 +36,14 @@ struct AudioClip {
   // Clips longer than kStreamSeconds come back streamed unless `whole` is set.
   static std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, std::string& error,
                                               bool whole = false);
+  // A streamed clip from the headers alone (channels, rate, and the length the last page
+  // gives); none when the bytes are not a plain Ogg Vorbis stream.
+  static std::shared_ptr<AudioClip> KeepOggEncoded(std::string_view bytes);
+
+  // Off while the sound output plays nothing: the asset store then keeps Ogg Vorbis clips
+  // encoded (KeepOggEncoded), to be decoded while they play if they ever do.
+  static void SetSamplesWanted(bool wanted);
+  static bool SamplesWanted();
 };
 
 }  // namespace Engine

@@ -22,6 +22,16 @@ struct Image {
 
   // PNG or JPEG bytes; none and an error on bad data.
   static std::shared_ptr<Image> Decode(std::string_view bytes, std::string& error);
+
+  // While nothing draws (see SetPixelsWanted) the asset store reads only an image's size and
+  // keeps its bytes here; EnsurePixels decodes them the first time the pixels are needed.
+  std::shared_ptr<const std::string> encoded;
+  // True when pixels hold the picture (decoding kept bytes first).
+  bool EnsurePixels();
+  // An image of the size the header gives, its bytes kept; none when the header is unreadable.
+  static std::shared_ptr<Image> KeepEncoded(std::string_view bytes);
+  static void SetPixelsWanted(bool wanted);
+  static bool PixelsWanted();
 };
 
 }  // namespace Engine

@@ -26,6 +26,8 @@ class AudioBackend {
   // Once per frame with the real seconds that passed.
   virtual void Update(float realSeconds) = 0;
   virtual void SetPaused(bool paused) = 0;
+  // False for an output that plays nothing: clips then need no decoded samples.
+  virtual bool Audible() const { return true; }
 };
 
 }  // namespace Engine

@@ -40,6 +40,7 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
   AudioSystem& s = Get();
   s.backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
   s.backend_->SetPaused(AudioListener::Paused());
+  AudioClip::SetSamplesWanted(s.backend_->Audible());
   Log::InfoF("Audio output: {}", s.backend_->Name());
 }
 

@@ -22,6 +22,7 @@ class NullAudioBackend : public AudioBackend {
   float Position(uint32_t voice) override;
   void Update(float realSeconds) override;
   void SetPaused(bool paused) override { paused_ = paused; }
+  bool Audible() const override { return false; }
 
   float Gain(uint32_t voice) const;
 

@@ -27,10 +27,11 @@ void Transform::MarkDirty() {
 
 void Transform::MarkSubtreeDirty() {
   inverseDirty_ = true;
-  // The matrix and the rotation are filled parent first, so below a transform dirty in both
-  // everything is dirty already: a moving object no longer walks its whole subtree each time.
-  if (dirty_ && rotationDirty_) return;
-  dirty_ = rotationDirty_ = true;
+  // The matrix, the rotation and the version are filled parent first, so below a transform dirty
+  // in all three everything is dirty already: a moving object no longer walks its whole subtree
+  // each time.
+  if (dirty_ && rotationDirty_ && versionDirty_) return;
+  dirty_ = rotationDirty_ = versionDirty_ = true;
   for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
@@ -43,10 +44,13 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 }
 
 uint64_t Transform::Version() const {
-  // Moves are counted where they happen; a transform's count includes its ancestors'.
-  uint64_t v = version_;
-  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-  return v;
+  // Moves are counted where they happen; a transform's count includes its ancestors', kept
+  // until one of them moves (physics asks for every collider's count each step).
+  if (versionDirty_) {
+    seenVersion_ = parent_ ? std::max(version_, parent_->Version()) : version_;
+    versionDirty_ = false;
+  }
+  return seenVersion_;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

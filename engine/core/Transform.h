@@ -101,6 +101,9 @@ class Transform {
   mutable bool inverseDirty_ = true;
   mutable bool rotationDirty_ = true;
   uint64_t version_ = 0;
+  // The larger of version_ and the ancestors' counts, as of the last move above or here.
+  mutable uint64_t seenVersion_ = 0;
+  mutable bool versionDirty_ = true;
 };
 
 }  // namespace Engine

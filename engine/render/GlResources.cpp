@@ -209,9 +209,7 @@ GLuint GlResources::Upload(int w, int h, const uint8_t* rgba, GLuint reuse) {
 }
 
 GLuint GlResources::TextureFor(const std::shared_ptr<Image>& image) {
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->pixels.size() < static_cast<size_t>(image->width) * image->height * 4)
-    return white_;
+  if (!image || !image->EnsurePixels()) return white_;
   Tex& t = images_[image.get()];
   const bool stale = t.owner.expired() || t.owner.lock() != image;
   if (t.id && !stale && t.version == image->version) return t.id;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/assets/Image.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
@@ -66,6 +67,8 @@ void Presentation::Install(const RunOptions& o) {
   EngineLoop::Get().AddSubsystem(s->renderer.get());
   EngineLoop::Get().AddSubsystem(s->input.get());
   AudioSystem::InstallDefault(o.headless);
+  // Pictures nothing draws need no pixels, only their sizes.
+  Image::SetPixelsWanted(s->renderer->DrawsPixels());
   Current() = std::move(s);
 }
 
@@ -76,6 +79,7 @@ void Presentation::Shutdown() {
   EngineLoop::Get().RemoveSubsystem(s->input.get());
   if (s->sdlInput && Input::Source() == s->sdlInput.get()) Input::SetSource(nullptr);
   AudioSystem::Uninstall();
+  Image::SetPixelsWanted(true);
   s.reset();
 }
 

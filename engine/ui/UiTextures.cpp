@@ -21,9 +21,7 @@ uint64_t UiTextures::NewId() {
 }
 
 std::shared_ptr<const UiTexture> UiTextures::ForImage(const std::shared_ptr<Image>& image) {
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->pixels.size() < static_cast<size_t>(image->width) * image->height * 4)
-    return nullptr;
+  if (!image || !image->EnsurePixels()) return nullptr;
   static std::unordered_map<const Image*, Entry> cache;
   Entry& e = cache[image.get()];
   if (e.image.lock() != image) e = Entry{image, {}, NewId()};

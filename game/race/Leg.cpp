@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/PictureWork.h"
 #include "engine/util/Random.h"
 
 namespace Zel {
@@ -18,8 +18,7 @@ glm::vec3 WorldOf(const Engine::Ref<Engine::SceneObject>& o) {
 }  // namespace
 
 bool Leg::DrawsPictures() {
-  const Engine::Renderer* r = Engine::Renderer::Current();
-  return r && r->DrawsPixels();
+  return Engine::PictureWork::Wanted();
 }
 
 void Leg::ChangeState(StateMode newState) {

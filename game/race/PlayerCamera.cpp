@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWork.h"
 #include "game/data/Config.h"
 #include "game/race/Playground.h"
 #include "game/race/feel/RaceFeel.h"
@@ -61,7 +62,8 @@ void PlayerCamera::PlaceByBlending(const glm::vec3& runnerPosition) {
 
 void PlayerCamera::OnLateFrame() {
   Player* p = Playground::player.Get();
-  if (!p) return;
+  // The camera and the feel riding on it are only seen: nothing in the race reads them.
+  if (!p || !Engine::PictureWork::Wanted()) return;
   // The race's feel (squash, holds, shake, speed lines) rides along with the camera.
   const RaceFeel* feel = GetComponent<RaceFeel>();
   if (!feel) feel = GetSceneObject()->AddComponent<RaceFeel>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWork.h"
 #include "game/race/Player.h"
 
 namespace Zel {
@@ -85,6 +86,9 @@ void PlayerHUD::OnDisable() {
 }
 
 void PlayerHUD::OnFrame() {
+  // Turning, lifting and fading the labels only shapes the picture; the combo and the rank they
+  // show are still set by their owners.
+  if (!Engine::PictureWork::Wanted()) return;
   if (comboBack)
     comboBack->GetTransform().SetLocalScale(glm::vec3(1) * std::min(1.0f, comboPercent * 20));
   if (Engine::Camera* cam = Engine::Camera::Main()) {
@@ -94,6 +98,7 @@ void PlayerHUD::OnFrame() {
 }
 
 void PlayerHUD::OnLateFrame() {
+  if (!Engine::PictureWork::Wanted()) return;
   // After every HUD has turned to the camera this frame: the first one lays them all out.
   if (laidOutFrame_ != Engine::Time::FrameCount()) {
     laidOutFrame_ = Engine::Time::FrameCount();

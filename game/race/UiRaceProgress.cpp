@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/render/PictureWork.h"
 #include "game/data/info/PlayInfo.h"
 #include "game/race/LevelEndEntery.h"
 #include "game/race/Player.h"
@@ -56,6 +57,8 @@ void UiRaceProgress::ShowPlace(int rank) {
 }
 
 void UiRaceProgress::OnFrame() {
+  // The bar only shows the race; the ranking it reads is kept elsewhere.
+  if (!Engine::PictureWork::Wanted()) return;
   if (!bound_ || !Playground::player || runners_.empty() || runners_[0] != Playground::player)
     Bind();
   if (!bound_) return;

@@ -175,7 +175,11 @@ const std::string& RaceRecording::ContentId() {
       all += fs::relative(f, root, ec).generic_string() + '\0' + std::to_string(size) + '\0';
       std::ifstream in(f, std::ios::binary);
       if (size <= kWhole) {
-        all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read per file, not a character at a time.
+        const size_t at = all.size();
+        all.resize(at + static_cast<size_t>(size));
+        in.read(all.data() + at, static_cast<std::streamsize>(size));
+        all.resize(at + static_cast<size_t>(in.gcount()));
         continue;
       }
       std::string part(kEnd, '\0');

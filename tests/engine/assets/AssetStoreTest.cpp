@@ -181,6 +181,69 @@ TEST(AssetStoreTest, ReleasedDocumentsAreReusedOnlyWhileTheirFileIsUnchanged) {
   EXPECT_TRUE(second.expired());
 }
 
+// With nothing to hear, Ogg clips keep their bytes and take channels, rate and length from the
+// headers: the same figures a full decode gives, for the test tone and shipped effects; bytes
+// that are not a whole plain stream still go through the decoder (and its error).
+TEST(AssetStoreTest, SilentRunsKeepOggClipsEncodedWithTheirDecodedLength) {
+  const std::string source = ZEL_SOURCE_DIR;
+  for (const std::string& path :
+       {source + "/tests/engine/assets/data/Tone.ogg", source + "/assets/Sounds/Race/Win.ogg",
+        source + "/assets/Sounds/Race/Gem.ogg"}) {
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string error;
+    auto decoded = AudioClip::DecodeOgg(bytes, error, true);
+    auto kept = AudioClip::KeepOggEncoded(bytes);
+    ASSERT_TRUE(decoded && kept) << path;
+    EXPECT_TRUE(kept->Streamed());
+    EXPECT_EQ(kept->channels, decoded->channels) << path;
+    EXPECT_EQ(kept->frequency, decoded->frequency) << path;
+    EXPECT_EQ(kept->FrameCount(), decoded->FrameCount()) << path;
+    // Cut short, the last page no longer ends the bytes.
+    EXPECT_EQ(AudioClip::KeepOggEncoded(bytes.substr(0, bytes.size() - 10)), nullptr) << path;
+  }
+  EXPECT_EQ(AudioClip::KeepOggEncoded("OggS nonsense"), nullptr);
+
+  TempAssets a;
+  std::ifstream in(source + "/tests/engine/assets/data/Tone.ogg", std::ios::binary);
+  a.Write("Sounds/Tone.ogg", std::string(std::istreambuf_iterator<char>(in), {}));
+  a.Write("Sounds/Broken.ogg", "OggS nonsense");
+  AudioClip::SetSamplesWanted(false);
+  auto clip = AssetStore::Load<AudioClip>("Sounds/Tone");
+  auto broken = AssetStore::Load<AudioClip>("Sounds/Broken");
+  AudioClip::SetSamplesWanted(true);
+  ASSERT_TRUE(clip);
+  EXPECT_TRUE(clip->Streamed());
+  EXPECT_EQ(clip->FrameCount(), 2205u);
+  EXPECT_EQ(broken, nullptr);
+  EXPECT_TRUE(a.Logged("Sounds/Broken.ogg"));
+}
+
+// While nothing draws, images load as their size and bytes and decode the first time their
+// pixels are asked for; an image whose bytes turn out bad stays empty and says so.
+TEST(AssetStoreTest, ImagesNothingDrawsDecodeOnFirstUse) {
+  TempAssets a;
+  a.Write("UI/Icon.png", Png(4, 2, 200));
+  std::string cut = Png(4, 2, 90);
+  cut.resize(cut.size() - 20);  // the header stands, the picture data does not
+  a.Write("UI/Cut.png", cut);
+  Image::SetPixelsWanted(false);
+  auto img = AssetStore::Load<Image>("UI/Icon");
+  auto bad = AssetStore::Load<Image>("UI/Cut");
+  Image::SetPixelsWanted(true);
+  ASSERT_TRUE(img && bad);
+  EXPECT_EQ(img->width, 4);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_TRUE(img->pixels.empty());
+  EXPECT_EQ(img->PixelAt(1, 1), glm::u8vec4(200, 5, 0, 255));
+  EXPECT_EQ(img->pixels.size(), 32u);
+  EXPECT_TRUE(a.errors.empty());
+  EXPECT_FALSE(bad->EnsurePixels());
+  EXPECT_EQ(bad->PixelAt(0, 0), glm::u8vec4(0));
+  EXPECT_TRUE(a.Logged("UI/Cut"));
+}
+
 TEST(AssetStoreTest, ListsFoldersAndFindsTheRoot) {
   TempAssets a;
   a.Write("Game/Heroes/Hero_2.prefab.json", "{}");

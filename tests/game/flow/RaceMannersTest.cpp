@@ -1,4 +1,5 @@
 #include "FlowFixture.h"
+#include "engine/render/PictureWork.h"
 #include "game/flow/CampainLogic.h"
 #include "game/flow/State_Main.h"
 #include "game/flow/result/Popup_Pause.h"
@@ -76,6 +77,11 @@ TEST_F(RaceManners, MainScreenPanelsTakeTheirTapsAndTheTrackStartsTheRace) {
 // line to the finish line, the leader's furthest right; the place in large type is the player's
 // rank; the key counter takes the winner's key.
 TEST_F(RaceManners, ProgressBarFollowsEveryRunnerAndShowsThePlace) {
+  // Headless runs leave the bar alone; this one reads it as a drawing run would show it.
+  struct Drawn {
+    Drawn() { Engine::PictureWork::Force(true); }
+    ~Drawn() { Engine::PictureWork::Force(false); }
+  } drawn;
   auto* main = GameManager::OpenState<Zel::State_Main>();
   ASSERT_TRUE(Until([&] { return main->StartLive() && !GameManager::CurrentPopup(); }, 8));
   Zel::CampainLogic::StartGame();

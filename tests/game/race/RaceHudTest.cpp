@@ -1,5 +1,6 @@
 #include "RaceFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWork.h"
 #include "engine/ui/RectTransform.h"
 #include "game/race/PlayerHUD.h"
 #include "game/race/UiRaceProgress.h"
@@ -13,6 +14,8 @@ using Zel::PlayerHUD;
 class RaceHud : public RaceFixture {
  protected:
   void SetUp() override {
+    // Headless runs lay out no labels; these tests read them as a drawing run would show them.
+    Engine::PictureWork::Force(true);
     RaceFixture::SetUp();
     Floor(0, 0, {30, 1, 400});
     root = SceneObject::Create("Race");
@@ -32,6 +35,10 @@ class RaceHud : public RaceFixture {
     Zel::Playground::player = you;
     Frames(3);
     for (auto& p : Zel::Playground::players) p->playerUI->ShowAll();
+  }
+  void TearDown() override {
+    RaceFixture::TearDown();
+    Engine::PictureWork::Force(false);
   }
   Player* Bot(int i) { return Zel::Playground::players[i].Get(); }
   void Place(Player* p, glm::vec3 offset) {

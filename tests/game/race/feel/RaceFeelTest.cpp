@@ -4,6 +4,7 @@
 
 #include "../RaceFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureWork.h"
 #include "game/race/feel/RaceFeel.h"
 #include "game/race/feel/RaceFeelConfig.h"
 
@@ -13,6 +14,15 @@ namespace {
 
 class RaceFeelTest : public RaceFixture {
  protected:
+  // Headless runs place no camera and shape no body; these tests read the picture's state.
+  void SetUp() override {
+    Engine::PictureWork::Force(true);
+    RaceFixture::SetUp();
+  }
+  void TearDown() override {
+    RaceFixture::TearDown();
+    Engine::PictureWork::Force(false);
+  }
   // Plays a seeded race on the autopilot and calls `each` after every frame.
   template <class F>
   void Race(int level, uint64_t seed, F&& each) {
