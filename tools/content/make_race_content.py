@@ -232,12 +232,17 @@ def start_section():
 # seeded races so that the landings spread over every zone and the far jackpot stays rare.
 RUN_IN = 110.0       # end of the run-in under the roof
 RUN_IN_SLOPE = 0.15  # the run-in's fall per metre, from the line to the lip
-RUN_IN_FRICTION = 0.3
+# The run-in is slick up to RUN_IN_SLICK, so slow rollers keep their speed instead of crawling
+# to the kicker for tens of seconds, and grips as usual from there on, so how fast a runner
+# leaves the lip still depends on how it arrived.
+RUN_IN_SLICK = 70.0
+RUN_IN_FRICTION = 0.12
+KICKER_FRICTION = 0.3
 LIP = 114.2          # z of the kicker's lip
 ROOF_TOP = 100.0     # the roof's height over the track past the line
 ROOF_LOW = 4.0       # and over the lip, where the ceiling over the field starts
 HILL_SLOPE = 0.1     # the landing field falls this much per metre
-HILL_DROP = 10.0     # the field starts this far below the lip
+HILL_DROP = 8.0     # the field starts this far below the lip
 ZONES = [(0, 14, 10), (14, 20, 20), (20, 30, 30), (30, 44, 40), (44, 80, 60), (80, 100, 100)]
 ZONE_DEPTH = 3.0     # thickness of a zone's trigger over the ground
 RUN_OUT = 0.0        # the last zone reaches the back wall
@@ -310,7 +315,9 @@ def end_section(jackpot, zones=None):
                 'rotation': [r4(tilt), 0, 0],
                 'components': [{'type': 'BoxCollider', 'fields': {
                     'size': [WIDTH, BED, r4(run)], 'friction': friction}}]}
-    children.append(bed('Bed_RunIn', 0.0, LIP - 0.2, fn(0.0), fn(LIP - 0.2), RUN_IN_FRICTION))
+    children.append(bed('Bed_RunIn', 0.0, RUN_IN_SLICK, fn(0.0), fn(RUN_IN_SLICK), RUN_IN_FRICTION))
+    children.append(bed('Bed_Kicker', RUN_IN_SLICK, LIP - 0.2, fn(RUN_IN_SLICK), fn(LIP - 0.2),
+                        KICKER_FRICTION))
     # From under the lip's overhang, so no runner drops between the two beds.
     field_y = fn(LIP)
     children.append(bed('Bed_Field', LIP - 1.0, hill_end, field_y + HILL_SLOPE, fn(hill_end), 0.3))

@@ -20,9 +20,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2762, 0x94f1f312414c473eull},
-    {5, 2, 1875, 0xdb716d078990986dull},
-    {7, 3, 2212, 0xa0005bbe5ec72333ull},
+    {3, 1, 2469, 0xbd5df1dec4a95503ull},
+    {5, 2, 1821, 0x92fe168f4414dda5ull},
+    {7, 3, 2160, 0x8c2a46e1ff823e0dull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
