@@ -95,8 +95,9 @@ TEST_F(GameRun, AutopilotRaceIsRepeatableAndReportsItsResult) {
 }
 
 TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
-  const std::vector<std::string> args = {"--headless", "--fast",     "--seconds",
-                                         "10",         "--data-dir", DataDir()};
+  // The information lines are watched on stderr, where a normal run leaves them out.
+  const std::vector<std::string> args = {"--headless", "--fast",  "--seconds",   "10",
+                                         "--data-dir", DataDir(), "--log-level", "info"};
   RunResult first = Zel(args, "first");
   RunResult second = Zel(args, "second");
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -108,7 +109,8 @@ TEST_F(GameRun, SessionsAreCountedAcrossRuns) {
 
 TEST_F(GameRun, InterruptSavesTheProfileBeforeTheProcessEnds) {
   // A real-clock run that would go on for a minute; the interrupt arrives once booted.
-  pid_t pid = Start({"--headless", "--seconds", "60", "--data-dir", DataDir()}, "run");
+  pid_t pid = Start(
+      {"--headless", "--seconds", "60", "--data-dir", DataDir(), "--log-level", "info"}, "run");
   const fs::path err = dir_ / "run.err";
   bool booted = false;
   for (int i = 0; i < 400 && !booted; ++i) {
