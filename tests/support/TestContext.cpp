@@ -8,6 +8,7 @@
 #include "engine/core/ProcessReset.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace TestSupport {
 
@@ -35,6 +36,7 @@ TestContext::TestContext(Options options) : options_(std::move(options)) {
 
 TestContext::~TestContext() {
   Engine::ProcessReset::Process();
+  Engine::Input::Reset();
   Engine::RunOptions::Current().dataDir = previousDataDir_;
   if (!dataDir.empty()) {
     std::error_code ec;
@@ -46,6 +48,9 @@ void TestContext::NewProcess() {
   Engine::ProcessReset::Process(options_.frameSeconds > 0
                                     ? std::make_unique<Engine::VirtualClock>(options_.frameSeconds)
                                     : std::make_unique<Engine::VirtualClock>());
+  // The input slot lives in its header alone: a test program that pumps input itself links
+  // none of its files, so the reset hook beside the input subsystem may be missing.
+  Engine::Input::Reset();
 }
 
 }  // namespace TestSupport

@@ -119,7 +119,7 @@ TEST_F(ColliderTest, FrictionAveragesAndBouncinessTakesTheLarger) {
   };
   for (const Case& c : {Case{0.5f, 0.5f, 0.5f}, Case{0.2f, 0.6f, 0.4f}}) {
     SCOPED_TRACE(c.mu);
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+    TestSupport::TestContext row({.frameSeconds = 0.02, .dataFolder = false});
     Floor()->GetComponent<BoxCollider>()->SetFriction(c.floor);
     SceneObject* box = SceneObject::Create("Box");
     box->GetTransform().SetPosition({0, 0.5f, 0});

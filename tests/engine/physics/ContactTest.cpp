@@ -93,7 +93,7 @@ TEST_F(ContactTest, ExitWhenEitherSideIsDisabledOrDestroyed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+    TestSupport::TestContext row({.frameSeconds = 0.02, .dataFolder = false});
     log.clear();
     SceneObject* zone = Zone({0, 0, 0}, {4, 4, 4});
     SceneObject* ball = Ball({0, 0, 0});

@@ -20,7 +20,7 @@ struct Pusher : Component {
 class DeterminismTest : public PhysicsFixture {
  protected:
   uint64_t RunScene(uint32_t seed) {
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+    TestSupport::TestContext run({.frameSeconds = 0.02, .dataFolder = false});
     SceneObject* track = SceneObject::Create("Track");
     track->SetLayer(PhysicsLayers::NameToLayer("Floor"));
     track->GetTransform().SetEulerAngles({8, 0, 0});

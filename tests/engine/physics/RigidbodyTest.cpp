@@ -35,7 +35,7 @@ TEST_F(RigidbodyTest, ForceModesAndDragGiveHandComputedVelocities) {
   };
   for (const ForceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineLoop::Get().Reset(std::make_unique<VirtualClock>(0.02));
+    TestSupport::TestContext row({.frameSeconds = 0.02, .dataFolder = false});
     SceneObject* o = Ball({0, 5, 0});
     auto* body = o->GetComponent<Rigidbody>();
     body->SetUseGravity(false);

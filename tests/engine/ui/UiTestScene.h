@@ -10,25 +10,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "tests/support/TestContext.h"
 
 namespace Engine::UiTest {
 
-// A fresh engine with a 1080x1920 screen and one overlay canvas at scale 1.
+// A test context (a fresh engine; see TestSupport::TestContext) with a 1080x1920 screen and one
+// overlay canvas at scale 1.
 struct Scene {
+  // First, so that it is made before and goes after everything the scene holds.
+  TestSupport::TestContext context{{.dataFolder = false}};
   SceneObject* root = nullptr;
   Canvas* canvas = nullptr;
 
   Scene(int width = 1080, int height = 1920) {
-    EngineLoop::Get().Reset();
-    Input::Reset();
     Screen::Set(width, height);
     RegisterUiComponents();
     root = SceneObject::Create("Canvas");
     canvas = root->AddComponent<Canvas>();
-  }
-  ~Scene() {
-    Input::Reset();
-    EngineLoop::Get().Reset();
   }
 
   // A child rectangle with anchors, pivot, anchored position and size delta.
