@@ -13,6 +13,10 @@ namespace {
 // with a change that is meant to change how races play (physics, race rules, tuning, road
 // content), say so in its commit, and take them from race_hashes. A speed change, a refactor or a
 // new picture never changes them.
+//
+// Last taken when every runner driver went through one press record per physics step, acted on
+// at the start of the step (the bots' presses one step later than before), and the race got its
+// own random source from its start (strides, hops, contact sounds and the bots drawing from it).
 struct Pinned {
   int level;
   uint64_t seed;
@@ -20,9 +24,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2906, 0x5b1e0691ce7a54b2ull},
-    {5, 2, 1875, 0x05f235c5220b31dbull},
-    {7, 3, 1739, 0x1030a05e25911920ull},
+    {3, 1, 2904, 0xc1ccd4043911510full},
+    {5, 2, 1875, 0x7bfb58fcd4e34d66ull},
+    {7, 3, 2206, 0x3e7067c11f306f80ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
