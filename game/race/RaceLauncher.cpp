@@ -44,6 +44,19 @@ std::string RaceLauncher::Result::ToJson() const {
   return line + "}";
 }
 
+RaceLauncher::Result RaceLauncher::Result::OfFinishedRace() {
+  Result r;
+  r.level = PlayInfo::level.index;
+  r.rank = PlayInfo::stats.rank;
+  r.grabbedGems = PlayInfo::stats.grabbedGems;
+  r.grabGemsEndLevel = PlayInfo::stats.grabGemsEndLevel;
+  r.jackpot = Playground::jackPot;
+  if (auto* state = dynamic_cast<State_Playing*>(Lumora::GameManager::CurrentState.Get()))
+    r.raceSeconds = Engine::Time::TimeSinceStart() - state->startedAt;
+  r.seed = Engine::RunOptions::Current().seed;
+  return r;
+}
+
 void RaceLauncher::RegisterComponents() {
   Engine::RegisterPhysicsComponents();
   Engine::RegisterRenderComponents();
@@ -79,31 +92,28 @@ void RaceLauncher::PrepareLevel(int level, std::function<void(const Result&)> on
   LevelCreator::PreparePlayInfo(level);
   PlayInfo::onLeave = [](PlayInfo::Answer answer) { answer(true); };
   PlayInfo::onWin = [onResult = std::move(onResult)](PlayInfo::Done close) {
-    Result r;
-    r.level = PlayInfo::level.index;
-    r.rank = PlayInfo::stats.rank;
-    r.grabbedGems = PlayInfo::stats.grabbedGems;
-    r.grabGemsEndLevel = PlayInfo::stats.grabGemsEndLevel;
-    r.jackpot = Playground::jackPot;
-    if (auto* state = dynamic_cast<State_Playing*>(Lumora::GameManager::CurrentState.Get()))
-      r.raceSeconds = Engine::Time::TimeSinceStart() - state->startedAt;
-    r.seed = Engine::RunOptions::Current().seed;
-    if (onResult) onResult(r);
+    if (onResult) onResult(Result::OfFinishedRace());
   };
 }
 
 void RaceLauncher::Start(bool withPilot) {
   autoplay = withPilot;
   Playground::Load([] {
-    auto* state = Lumora::GameManager::OpenState<State_Playing>();
-    if (!state) {
-      Engine::Log::Error("The playing state did not open");
-      return;
-    }
-    if (autoplay) {
-      glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
-      AutoPilot::Attach(Playground::player.Get(), centre);
-    }
+    auto open = [] {
+      auto* state = Lumora::GameManager::OpenState<State_Playing>();
+      if (!state) {
+        Engine::Log::Error("The playing state did not open");
+        return;
+      }
+      if (autoplay) {
+        glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
+        AutoPilot::Attach(Playground::player.Get(), centre);
+      }
+    };
+    if (openPlaying)
+      openPlaying(open);
+    else
+      open();
   });
 }
 

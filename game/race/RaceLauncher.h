@@ -29,6 +29,8 @@ class RaceLauncher {
     int gems = 0;
     int keys = 0;
     std::string ToJson() const;
+    // The race just finished, from the play information and the playing state.
+    static Result OfFinishedRace();
   };
 
   // Component types of the engine, the frame and the race, by name.
@@ -45,6 +47,10 @@ class RaceLauncher {
   // the main loop once the player's runner has finished (or, with an error, after
   // kMaxRaceSeconds of game time).
   static void Run(const Engine::RunOptions& options);
+
+  // When set, it is handed the opening of the playing state once the race stands ready and
+  // opens it when it must (a replayed campaign race stood behind the main screen first).
+  static inline std::function<void(std::function<void()>)> openPlaying;
 
   static constexpr double kMaxRaceSeconds = 900;
   static inline bool autoplay = false;
