@@ -263,8 +263,10 @@ void Prune(const std::filesystem::path& folder) {
 std::unique_ptr<Engine::Clock> RaceReplay::Record(std::unique_ptr<Engine::Clock> clock) {
   Reset();
   S().recording = true;
-  // The seed is applied when the race is set up, as a replay applies it.
-  Engine::RunOptions::Current().seedGiven = true;
+  // A race run on its own is set up from the run's seed, as it always was; everything else a
+  // race draws from is kept in its recording.
+  Engine::RunOptions& o = Engine::RunOptions::Current();
+  if (o.raceLevel > 0 && o.races <= 1) o.seedGiven = true;
   Playground::onBuilding = &BeginRecording;
   Playground::onBuilt = &AttachRecording;
   RaceRandom::onBegin = [](Engine::Random& r) {
