@@ -98,9 +98,8 @@ bool GameApp::Install() {
   } else {
     clock = std::make_unique<Engine::RealClock>();
   }
-  // A single race is recorded so that it can be played again.
-  if (o.replayFile.empty() && o.raceLevel > 0 && o.races <= 1)
-    clock = Zel::RaceReplay::Record(std::move(clock));
+  // Every race is recorded so that it can be played again.
+  if (o.replayFile.empty()) clock = Zel::RaceReplay::Record(std::move(clock));
   Engine::EngineLoop::Get().Reset(std::move(clock));
   Engine::Application::StartLogFile();
   // Stored before the services start, so their own start-up turns the console on.

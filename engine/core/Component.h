@@ -34,6 +34,8 @@ constexpr int ExecutionOrderOf() {
 //   OnEnable      each time the component becomes enabled on an active object
 //   OnStart       once, before its first physics step or frame
 //   OnPhysicsStep every fixed step (0.02 s of game time)
+//   OnBeforePhysicsStep  every fixed step, before any component's OnPhysicsStep (what was
+//                 decided since the last step is acted on here)
 //   OnFrame, OnLateFrame  every frame
 //   OnDisable     when disabled, deactivated or destroyed; stops the component's routines
 //   OnDestroy     once, when it goes
@@ -75,6 +77,7 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnStart() {}
   virtual void OnPhysicsStep() {}
+  virtual void OnBeforePhysicsStep() {}
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}
   virtual void OnDestroy() {}
@@ -105,7 +108,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool inUpdateList_ = false;
   // The per-step calls this type leaves empty (the defaults): the world skips them.
-  static constexpr uint8_t kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleLateFrame = 4, kIdleKnown = 8;
+  static constexpr uint8_t kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleLateFrame = 4, kIdleKnown = 8,
+                           kIdleBeforePhysicsStep = 16;
   uint8_t idleSteps_ = 0;
   std::vector<RoutineHandle> routines_;
 };

@@ -56,6 +56,7 @@ void EngineLoop::RunFrame() {
   while (physicsOwed_ >= step - 1e-9 && steps < kMaxPhysicsSteps) {
     world.RunStarts();
     Time::BeginPhysicsStep();
+    world.RunBeforePhysicsStep();
     world.RunPhysicsStep();
     for (Subsystem* s : subs) s->OnPhysicsStep(static_cast<float>(step));
     for (Subsystem* s : subs) s->OnAfterPhysicsStep();

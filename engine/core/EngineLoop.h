@@ -24,8 +24,9 @@ class Subsystem {
 // The main loop. One frame, in this order (the game's rules depend on it):
 //   1. subsystems read input; time advances (frame time capped, scaled by the time scale)
 //   2. while physics time is owed, at most kMaxPhysicsSteps times: before-first-frame calls of new
-//      components, their physics-step calls, the world step, trigger and collision calls, then
-//      routines waiting for the physics step
+//      components, their before-physics-step calls (the runners act on the presses their drivers
+//      gave since the last step), their physics-step calls, the world step, trigger and collision
+//      calls, then routines waiting for the physics step
 //   3. creation-pending before-first-frame calls of new components
 //   4. per-frame calls, then routines waiting on frames, seconds or conditions, then work posted
 //      to the main loop (asynchronous results from other threads), then late per-frame calls
@@ -59,6 +60,9 @@ class EngineLoop {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   Clock& GetClock() { return *clock_; }
   int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+  // Game time not yet stepped by physics (a recorded race goes on from the same remainder).
+  double PhysicsOwed() const { return physicsOwed_; }
+  void SetPhysicsOwed(double seconds) { physicsOwed_ = seconds; }
 
  private:
   void DrainPosted();

@@ -52,6 +52,20 @@ void Time::Reset(Clock* clock) {
   fixedDeltaTime_ = 0.02f;
 }
 
+Time::Snapshot Time::Save() {
+  return {lastReal_, time_, unscaledTime_, fixedTime_, deltaTime_, unscaledDeltaTime_, timeScale_};
+}
+
+void Time::Restore(const Snapshot& s) {
+  lastReal_ = s.lastReal;
+  time_ = s.time;
+  unscaledTime_ = s.unscaledTime;
+  fixedTime_ = s.fixedTime;
+  deltaTime_ = s.deltaTime;
+  unscaledDeltaTime_ = s.unscaledDeltaTime;
+  SetTimeScale(s.timeScale);
+}
+
 void Time::BeginFrame() {
   clock_->OnFrame();
   double now = clock_->Now();

@@ -60,6 +60,21 @@ class Time {
   static void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s; }
   static bool InPhysicsStep() { return inPhysicsStep_; }
 
+  // What time carries from frame to frame, for a recorded race to go on from exactly where it
+  // was recorded (the frame count is the run's own and stays).
+  struct Snapshot {
+    double lastReal = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    bool operator==(const Snapshot&) const = default;
+  };
+  static Snapshot Save();
+  static void Restore(const Snapshot& s);
+
   // Driven by the engine loop.
   static void Reset(Clock* clock);
   static void BeginFrame();

@@ -114,13 +114,16 @@ struct NoSteps final : Component {};
 // Made before main so that it takes the same instance id in every run.
 const NoSteps probe;
 
-uint8_t IdleSteps(const Component* c, uint8_t physicsBit, uint8_t frameBit, uint8_t lateBit) {
+uint8_t IdleSteps(const Component* c, uint8_t physicsBit, uint8_t frameBit, uint8_t lateBit,
+                  uint8_t beforePhysicsBit) {
   uint8_t idle = 0;
   if (Target<&Component::OnPhysicsStep>(c) == Target<&Component::OnPhysicsStep>(&probe))
     idle |= physicsBit;
   if (Target<&Component::OnFrame>(c) == Target<&Component::OnFrame>(&probe)) idle |= frameBit;
   if (Target<&Component::OnLateFrame>(c) == Target<&Component::OnLateFrame>(&probe))
     idle |= lateBit;
+  if (Target<&Component::OnBeforePhysicsStep>(c) == Target<&Component::OnBeforePhysicsStep>(&probe))
+    idle |= beforePhysicsBit;
   return idle;
 }
 }  // namespace
@@ -130,7 +133,7 @@ void World::AddToUpdates(Component* c) {
   c->inUpdateList_ = true;
   if (!(c->idleSteps_ & Component::kIdleKnown))
     c->idleSteps_ = IdleSteps(c, Component::kIdlePhysicsStep, Component::kIdleFrame,
-                              Component::kIdleLateFrame) |
+                              Component::kIdleLateFrame, Component::kIdleBeforePhysicsStep) |
                     Component::kIdleKnown;
   pendingUpdates_.push_back({c->order_, c->seq_, c, c->idleSteps_});
 }
@@ -187,9 +190,9 @@ void World::MergePending() {
   std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(merged), less);
   updates_.swap(merged);
   removedCount_ = 0;
-  const uint8_t idleBits[3] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
-                               Component::kIdleLateFrame};
-  for (int step = 0; step < 3; ++step) {
+  const uint8_t idleBits[4] = {Component::kIdlePhysicsStep, Component::kIdleFrame,
+                               Component::kIdleLateFrame, Component::kIdleBeforePhysicsStep};
+  for (int step = 0; step < 4; ++step) {
     stepLists_[step].clear();
     for (const Entry& e : updates_)
       if (!(e.idle & idleBits[step])) stepLists_[step].push_back(e);
@@ -230,6 +233,11 @@ void World::RunStarts() {
 
 void World::RunPhysicsStep() {
   ForEachUpdate(0, [](Component* c) { Guarded("OnPhysicsStep", c, [&] { c->OnPhysicsStep(); }); });
+}
+void World::RunBeforePhysicsStep() {
+  ForEachUpdate(3, [](Component* c) {
+    Guarded("OnBeforePhysicsStep", c, [&] { c->OnBeforePhysicsStep(); });
+  });
 }
 void World::RunFrame() {
   ForEachUpdate(1, [](Component* c) { Guarded("OnFrame", c, [&] { c->OnFrame(); }); });

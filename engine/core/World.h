@@ -40,6 +40,7 @@ class World {
   // Frame phases, called by the engine loop.
   void RunStarts();
   void RunPhysicsStep();
+  void RunBeforePhysicsStep();
   void RunFrame();
   void RunLateFrame();
   void FlushDestroyed();
@@ -81,9 +82,10 @@ class World {
   std::vector<SceneObject*> roots_;
   std::vector<Entry> updates_;
   std::vector<Entry> pendingUpdates_;
-  // updates_ split by step (physics, frame, late), each without the components that leave that
-  // step empty: most components have no step at all, and the lists are walked every frame.
-  std::vector<Entry> stepLists_[3];
+  // updates_ split by step (physics, frame, late, before physics), each without the components that
+  // leave that step empty: most components have no step at all, and the lists are walked every
+  // frame.
+  std::vector<Entry> stepLists_[4];
   size_t removedCount_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> batch_;

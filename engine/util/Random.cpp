@@ -1,5 +1,7 @@
 #include "engine/util/Random.h"
 
+#include <sstream>
+
 #include "engine/core/RunOptions.h"
 
 namespace Engine {
@@ -38,6 +40,23 @@ float Random::Float(float a, float b) {
 Random& Random::Global() {
   static Random global(RunOptions::Current().seed);
   return global;
+}
+
+std::string Random::State() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool Random::SetState(const std::string& text) {
+  std::istringstream in(text);
+  std::mt19937_64 e;
+  in >> e;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine_ = e;
+  return true;
 }
 
 }  // namespace Engine

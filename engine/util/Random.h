@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace Engine {
 
@@ -21,6 +22,9 @@ class Random {
   // A whole number in [0, bound) for a bound above 0, else 0.
   uint64_t Below(uint64_t bound);
   uint64_t NextBits() { return engine_(); }
+  // The generator's whole state as text, and back (false, unchanged, for text that is not one).
+  std::string State() const;
+  bool SetState(const std::string& text);
 
   // The engine's shared source (main thread only), seeded from the run's --seed on first use.
   static Random& Global();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/race/PhysicsLayer.h"
+#include "game/race/press/GroundRule.h"
 
 namespace Zel {
 
@@ -24,18 +25,12 @@ void AutoPilot::OnPhysicsStep() {
     finger->held = false;
     return;
   }
-  Engine::Transform& t = GetTransform();
-  Engine::RaycastHit hit;
-  if (Engine::Physics::Raycast(t.Position(), {0, -1, 0}, hit, parachuteHeight,
-                               PhysicsLayer::FloorMask())) {
-    if (runner->CurrentVelocity().z < minVelocity && hit.normal.z < 0.2f) {
-      finger->held = true;
-      return;
-    }
-    finger->held = Engine::Physics::Raycast(t.Position(), t.Forward(), forwardCheckingDistance,
-                                            PhysicsLayer::FloorMask());
+  const GroundRule ground{parachuteHeight, minVelocity, forwardCheckingDistance};
+  if (const std::optional<Press> near = ground.Decide(*runner)) {
+    finger->held = *near == Press::Down;
     return;
   }
+  Engine::Transform& t = GetTransform();
   // High in the air: press while falling fast, which opens the parachute, and let go once it
   // has slowed the fall, so the runner always comes back down to the track.
   // Over nothing to land on, the parachute would only carry it further away.

@@ -9,8 +9,8 @@
 
 namespace Zel {
 
-// Plays the player's runner by the bots' rules (except in the air, where it only brakes a fast
-// fall with the parachute), through the same path a finger takes: it
+// Plays the player's runner by the bots' ground rule (except in the air, where it only brakes a
+// fast fall with the parachute), through the same path a finger takes: it
 // decides each physics step whether the finger should be down, and its input source reports
 // that finger on the touch control at the start of the next frame.
 class AutoPilot : public Engine::Component {

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/PictureWork.h"
-#include "engine/util/Random.h"
+#include "game/race/RaceRandom.h"
 
 namespace Zel {
 
@@ -42,7 +42,7 @@ void Leg::OnStart() {
 void Leg::OnFrame() {
   if (state == StateMode::Targeting) {
     if (target.z < WorldOf(rearTarget).z || target.z > WorldOf(frontTarget).z) {
-      ResetTargetSpeed = resetTargetSpeed * Engine::Random::Global().Float(0.6f, 1.2f);
+      ResetTargetSpeed = resetTargetSpeed * RaceRandom::Get().Float(0.6f, 1.2f);
       lerpingTarget = true;
       target = FinalTargetPos();
     } else if (lerpingTarget) {

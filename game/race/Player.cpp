@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/util/PerlinNoise.h"
-#include "engine/util/Random.h"
 #include "game/data/Config.h"
 #include "game/data/factory/Factory.h"
 #include "game/race/Hero.h"
@@ -15,6 +14,7 @@
 #include "game/race/PlayerCombo.h"
 #include "game/race/PlayerHUD.h"
 #include "game/race/RaceFeedback.h"
+#include "game/race/RaceRandom.h"
 
 namespace Zel {
 
@@ -186,7 +186,7 @@ void Player::OnPhysicsStep() {
         break;
       case StateMode::Finished:
         if (isGrounded) {
-          float h = Engine::Random::Global().Float(Body().finishedJumpMin, Body().finishedJumpMax);
+          float h = RaceRandom::Get().Float(Body().finishedJumpMin, Body().finishedJumpMax);
           rigid->AddForce({0, h, 0}, Engine::ForceMode::Impulse);
         }
         break;
@@ -196,6 +196,13 @@ void Player::OnPhysicsStep() {
     if (hero) hero->Velocity = now;
   }
   lastIsGrounded = isGrounded;
+}
+
+void Player::OnBeforePhysicsStep() {
+  const PressRecord step = scripted ? scripted() : press;
+  press = {};
+  step.ApplyTo(*this);
+  if (!OnPressed.Empty()) OnPressed.Invoke(step);
 }
 
 void Player::OnFrame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/factory/IRunner.h"
+#include "game/race/press/PressRecord.h"
 
 namespace Zel {
 
@@ -57,6 +59,14 @@ class Player : public Engine::Component, public IRunner {
   bool pointerIsDown = false;
   bool IgnoreInput = false;
   bool LevelEndEntered = false;
+  // The presses for the next step: the runner's driver adds to them (the finger between frames,
+  // a bot in its physics step), and the runner acts on them at the start of the next step,
+  // before anything of that step moves.
+  PressRecord press;
+  // While set, it gives each step's record instead (a replay), and what drivers add is dropped.
+  std::function<PressRecord()> scripted;
+  // Told the record the runner acted on, every physics step.
+  Engine::Event<const PressRecord&> OnPressed;
 
   glm::vec3 CurrentVelocity() const;
   bool IsBot() const { return isBot_; }
@@ -76,6 +86,7 @@ class Player : public Engine::Component, public IRunner {
 
   void OnCreate() override;
   void OnPhysicsStep() override;
+  void OnBeforePhysicsStep() override;
   void OnFrame() override;
 
  private:

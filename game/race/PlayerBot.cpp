@@ -1,20 +1,19 @@
 #include "game/race/PlayerBot.h"
 
 #include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
-#include "engine/util/Random.h"
+#include "game/race/RaceRandom.h"
 #include "game/data/Config.h"
 #include "game/data/info/PlayInfo.h"
 #include "game/race/Parachute.h"
-#include "game/race/PhysicsLayer.h"
 #include "game/race/Playground.h"
+#include "game/race/press/GroundRule.h"
 
 namespace Zel {
 
 void PlayerBot::PointerDown() {
   if (state == State::Up) {
     state = State::Down;
-    if (player) player->PointerIsDown();
+    if (player) player->press.Add(Press::Down);
   } else if (state == State::Down) {
     state = State::Hold;
   }
@@ -23,12 +22,12 @@ void PlayerBot::PointerDown() {
 void PlayerBot::PointerUp() {
   if (state == State::Up) return;
   state = State::Up;
-  if (player) player->PointerIsUp();
+  if (player) player->press.Add(Press::Up);
 }
 
 void PlayerBot::OnStart() {
   player = GetComponent<Player>();
-  auto& random = Engine::Random::Global();
+  auto& random = RaceRandom::Get();
   parachuteHeight = random.Float(3, 5);
   minVelocity = random.Float(4, 8);
   maxDistance = random.Float(7, 12);
@@ -38,7 +37,7 @@ void PlayerBot::OnStart() {
 Engine::Routine PlayerBot::Redraw() {
   while (true) {
     co_await Engine::WaitSeconds(2);
-    canParachute = Engine::Random::Global().Int(0, 100) < 70;
+    canParachute = RaceRandom::Get().Int(0, 100) < 70;
   }
 }
 
@@ -58,7 +57,7 @@ void PlayerBot::OnPhysicsStep() {
   }
   if (Playground::player &&
       t.Position().z - Playground::player->GetTransform().Position().z > maxDistance) {
-    player->StandBy();
+    player->press.standBy = true;
     return;
   }
   // A canopy slows the fall to a drift: let go after a short while, and press no more until
@@ -75,20 +74,13 @@ void PlayerBot::OnPhysicsStep() {
     PointerUp();
     return;
   }
-  if (state == State::Hold) player->PointerHold();
-  Engine::RaycastHit hit;
-  if (Engine::Physics::Raycast(t.Position(), {0, -1, 0}, hit, parachuteHeight,
-                               PhysicsLayer::FloorMask())) {
-    if (player->CurrentVelocity().z < minVelocity && hit.normal.z < 0.2f) {
-      PointerDown();
-      return;
-    }
-    if (!Engine::Physics::Raycast(t.Position(), t.Forward(), forwardCheckingDistance,
-                                  PhysicsLayer::FloorMask())) {
+  if (state == State::Hold) player->press.Add(Press::Hold);
+  const GroundRule ground{parachuteHeight, minVelocity, forwardCheckingDistance};
+  if (const std::optional<Press> near = ground.Decide(*player)) {
+    if (*near == Press::Up)
       PointerUp();
-      return;
-    }
-    PointerDown();
+    else
+      PointerDown();
     return;
   }
   if (canParachute) PointerDown();

@@ -8,10 +8,10 @@ namespace Zel {
 // Drives a computer runner with the same press, hold and release a finger gives: walks when
 // slow on level or rising ground and before a rise, rolls downhill, and mostly holds when high
 // in the air, for a short while under an open canopy. A bot too far ahead of the player's runner
-// stands by.
+// stands by. What it decides goes into the runner's press record, acted on at the next step.
 class PlayerBot : public Engine::Component {
  public:
-  enum class State { Up = 0, Down = 1, Hold = 2 };
+  using State = Press;
 
   State state = State::Up;
   Engine::Ref<Player> player;

@@ -19,6 +19,7 @@
 #include "game/data/info/PlayInfo.h"
 #include "game/race/PlayerBot.h"
 #include "game/race/PlayerCamera.h"
+#include "game/race/RaceRandom.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/Road.h"
 #include "platform/scenes/Popup_SceneLoading.h"
@@ -45,6 +46,7 @@ void Playground::Load(std::function<void()> then) {
 }
 
 void Playground::SceneLoaded() {
+  if (onBuilding) onBuilding();
   Clear();
   // Every race plays as it would in a fresh process, whatever the session before it left in the
   // physics world's trees (a long campaign stalled in races that a fresh process finishes).
@@ -59,6 +61,7 @@ void Playground::SceneLoaded() {
   ResetPlayer();
   if (auto* canvas = Lumora::GameManager::Canvas.Get())
     canvas->worldCamera = Engine::Camera::Main();
+  if (onBuilt) onBuilt();
 }
 
 void Playground::Clear() {
@@ -141,6 +144,7 @@ float Playground::BotDrag(int level) {
 }
 
 void Playground::Go() {
+  RaceRandom::Begin();
   for (auto& p : players)
     if (p && p->IsBot() && !p->GetComponent<PlayerBot>())
       p->GetSceneObject()->AddComponent<PlayerBot>();

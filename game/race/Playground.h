@@ -22,6 +22,10 @@ class Playground : public Engine::Component {
   static Playground* Instance();
   // Opens the scene-loading popup for "Race"; then is called once the race stands ready.
   static void Load(std::function<void()> then = {});
+  // Told as a race is laid out, before anything is drawn from the random source, and once it
+  // stands ready: a race recording starts from here.
+  static inline std::function<void()> onBuilding;
+  static inline std::function<void()> onBuilt;
   static void SceneLoaded();
   static void Clear();
   // Throws std::runtime_error at the first shared material the theme does not cover.

@@ -64,15 +64,21 @@ void RaceLauncher::PrepareLevel(int level, std::function<void(const Result&)> on
 void RaceLauncher::Start(bool withPilot) {
   autoplay = withPilot;
   Playground::Load([] {
-    auto* state = Lumora::GameManager::OpenState<State_Playing>();
-    if (!state) {
-      Engine::Log::Error("The playing state did not open");
-      return;
-    }
-    if (autoplay) {
-      glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
-      AutoPilot::Attach(Playground::player.Get(), centre);
-    }
+    auto open = [] {
+      auto* state = Lumora::GameManager::OpenState<State_Playing>();
+      if (!state) {
+        Engine::Log::Error("The playing state did not open");
+        return;
+      }
+      if (autoplay) {
+        glm::vec2 centre(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.45f);
+        AutoPilot::Attach(Playground::player.Get(), centre);
+      }
+    };
+    if (openPlaying)
+      openPlaying(open);
+    else
+      open();
   });
 }
 

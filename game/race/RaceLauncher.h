@@ -32,6 +32,10 @@ class RaceLauncher {
   // that never finishes is the run's watchdog's to end.
   static void Run(const Engine::RunOptions& options);
 
+  // When set, it is handed the opening of the playing state once the race stands ready and
+  // opens it when it must (a replayed campaign race stood behind the main screen first).
+  static inline std::function<void(std::function<void()>)> openPlaying;
+
   static inline bool autoplay = false;
 };
 

@@ -33,11 +33,11 @@ void State_Playing::OnStart() {
   RaceFeedback::Play(Factory::Sounds().start);
   startedAt = Engine::Time::TimeSinceStart();
   if (controller) {
-    controller->onStateChanged.Add([](UiPlayerControllerBase::State s) {
+    // The finger's press and release reach the runner through its press record, at the next
+    // physics step, as every driver's do.
+    controller->onStateChanged.Add([](Press s) {
       Player* p = Playground::player.Get();
-      if (!p) return;
-      if (s == UiPlayerControllerBase::State::Down) p->PointerIsDown();
-      if (s == UiPlayerControllerBase::State::Up) p->PointerIsUp();
+      if (p && s != Press::Hold) p->press.Add(s);
     });
   }
   ZelAnalytics::SwitchScene("race");
@@ -49,8 +49,8 @@ void State_Playing::OnFrame() {
 }
 
 void State_Playing::OnPhysicsStep() {
-  if (controller && controller->CurrentState == UiPlayerControllerBase::State::Hold)
-    if (Player* p = Playground::player.Get()) p->PointerHold();
+  if (controller && controller->CurrentState == Press::Hold)
+    if (Player* p = Playground::player.Get()) p->press.Add(Press::Hold);
 }
 
 void State_Playing::OnApplicationPause(bool paused) {

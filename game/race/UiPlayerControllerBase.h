@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
+#include "game/race/press/Press.h"
 
 namespace Zel {
 
@@ -13,7 +14,7 @@ class UiPlayerControllerBase : public Engine::Component {
  public:
   // On-screen controls read the pointer after the event system and before everything else.
   static constexpr int kExecutionOrder = -50;
-  enum class State { Up = 0, Down = 1, Hold = 2 };
+  using State = Press;
 
   Engine::Event<State> onStateChanged;
   Engine::Ref<Engine::RectTransform> rectTransform;

@@ -2,22 +2,35 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fmt/format.h>
 
+#include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunOptions.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Json.h"
+#include "engine/util/Random.h"
+#include "frame/GameManager.h"
 #include "frame/console/ConsoleAttribute.h"
+#include "game/data/Config.h"
+#include "game/data/Profile.h"
+#include "game/data/info/PlayInfo.h"
+#include "game/race/Playground.h"
+#include "game/race/RaceLauncher.h"
+#include "game/race/RaceRandom.h"
+#include "game/race/State_Playing.h"
 #include "game/replay/RaceRecording.h"
 
 extern char** environ;
@@ -26,20 +39,23 @@ namespace Zel {
 
 namespace {
 
-uint64_t KeysMask(const Engine::InputFrame& f) {
-  uint64_t mask = 0;
-  for (Engine::Key k : f.keysHeld) mask |= uint64_t{1} << (static_cast<int>(k) & 63);
-  return mask;
-}
+constexpr uint64_t kHashStart = 1469598103934665603ull;
 
 struct State {
-  bool recording = false;
-  bool playing = false;
-  bool finished = false;
+  bool recording = false;  // this run records its races
+  bool playing = false;    // this run plays one recording
+  bool inRace = false;     // a race is being recorded or played, from its layout on
+  bool finished = false;   // ... and has finished
   RaceRecording rec;       // being recorded, or being played
   std::string resultLine;  // what the replay produced
-  uint64_t hash = 1469598103934665603ull;
-  size_t frame = 0;  // frames played
+  uint64_t hash = kHashStart;
+  size_t frame = 0;  // frames since the layout (the layout's own frame is 0)
+  size_t step = 0;   // press records played
+  float lastScale = NAN;
+  bool opened = false;  // the playing state has opened on this race
+  Engine::Ref<Player> runner;
+  std::function<void()> pendingOpen;
+  uint64_t openedId = 0;
 };
 State& S() {
   static State s;
@@ -51,20 +67,128 @@ void MixHash() {
   S().hash = (S().hash ^ Engine::Physics::StateHash()) * 1099511628211ull;
 }
 
-// Reads the wrapped clock once per frame and keeps each reading.
+// The race's end as the result line reports it, at the moment the player's runner finishes.
+void Finish(const std::string& resultLine) {
+  RaceReplay::OnRaceFinished(resultLine);
+}
+
+// Once the playing state opens on the race: when (campaign races stand behind the main screen
+// first) and the finish.
+void OnOpened(Lumora::GameState* screen) {
+  State& s = S();
+  if (!s.inRace || s.opened || !dynamic_cast<State_Playing*>(screen)) return;
+  s.opened = true;
+  if (s.recording) s.rec.startFrame = static_cast<int>(s.frame);
+  if (Player* p = Playground::player.Get()) {
+    p->OnStateChanged.Add([](Player::StateMode m) {
+      if (m == Player::StateMode::Finished && S().inRace)
+        Finish(RaceResult::OfFinishedRace(dynamic_cast<State_Playing*>(
+                                                 Lumora::GameManager::CurrentState.Get()))
+                   .ToJson());
+    });
+  }
+}
+
+void Listen() {
+  State& s = S();
+  s.openedId = Lumora::GameManager::OnOpenState.Add(&OnOpened);
+}
+
+// Recording: what the race is built from, as its track is about to be laid out.
+void BeginRecording() {
+  State& s = S();
+  const Engine::RunOptions& o = Engine::RunOptions::Current();
+  RaceRecording r;
+  r.kind = o.raceLevel > 0 ? "race" : "campaign";
+  r.level = PlayInfo::level.index > 0 ? PlayInfo::level.index : 1;
+  r.seed = o.seed;
+  r.autoplay = o.autoplay;
+  r.width = o.width;
+  r.height = o.height;
+  r.profileLevel = std::max(1, static_cast<int>(Profile::Level()));
+  r.play = {PlayInfo::heroId, PlayInfo::themeId, PlayInfo::level, PlayInfo::stats,
+            PlayInfo::reward};
+  r.config = Engine::Json::Write(Config::DynamicData());
+  r.random = Engine::Random::Global().State();
+  r.time = Engine::Time::Save();
+  r.physicsOwed = Engine::EngineLoop::Get().PhysicsOwed();
+  r.clock = {r.time.lastReal};
+  s.rec = std::move(r);
+  s.inRace = true;
+  s.finished = false;
+  s.opened = false;
+  s.hash = kHashStart;
+  s.frame = 0;
+  s.lastScale = NAN;
+  s.runner = nullptr;
+}
+
+void AttachRecording() {
+  State& s = S();
+  if (!s.inRace || !Playground::player) return;
+  s.runner = Playground::player;
+  Player* runner = s.runner.Get();
+  runner->OnPressed.Add([runner](const PressRecord& r) {
+    if (S().inRace && S().runner.Get() == runner) S().rec.presses.push_back(r);
+  });
+}
+
+// Playing: the race is built from the recorded state.
+void BeginPlaying() {
+  State& s = S();
+  if (s.inRace || s.finished) {
+    Engine::Log::Warning("Replay: the race was laid out again; only the first one is played");
+    return;
+  }
+  const RaceRecording& r = s.rec;
+  if (!Engine::Random::Global().SetState(r.random))
+    Engine::Log::Warning("Replay: the random source's state could not be restored");
+  Engine::Time::Restore(r.time);
+  Engine::EngineLoop::Get().SetPhysicsOwed(r.physicsOwed);
+  PlayInfo::heroId = r.play.heroId;
+  PlayInfo::themeId = r.play.themeId;
+  PlayInfo::level = r.play.level;
+  PlayInfo::stats = r.play.stats;
+  PlayInfo::reward = r.play.reward;
+  // In memory only: a replay never changes the profile or configuration on disk.
+  Profile::SetLevel(r.profileLevel);
+  const std::string error = Engine::Json::ReadInto(r.config, Config::DynamicData());
+  if (!error.empty()) Engine::Log::Warning("Replay: the recorded configuration: " + error);
+  s.inRace = true;
+  s.hash = kHashStart;
+  s.frame = 0;
+  s.step = 0;
+}
+
+void AttachPlaying() {
+  State& s = S();
+  if (!s.inRace || !Playground::player) return;
+  s.runner = Playground::player;
+  s.runner->scripted = [] {
+    State& st = S();
+    return st.step < st.rec.presses.size() ? st.rec.presses[st.step++] : PressRecord{};
+  };
+}
+
+// Reads the wrapped clock once per frame; while a race is recorded, keeps each reading.
 class RecordingClock : public Engine::Clock {
  public:
   explicit RecordingClock(std::unique_ptr<Engine::Clock> inner) : inner_(std::move(inner)) {
     now_ = inner_->Now();
-    S().rec.clock.push_back(now_);
   }
   double Now() override { return now_; }
   void OnFrame() override {
     inner_->OnFrame();
     now_ = inner_->Now();
-    if (!S().finished) {
-      MixHash();
-      S().rec.clock.push_back(now_);
+    State& s = S();
+    if (!s.inRace || s.finished) return;
+    MixHash();
+    ++s.frame;
+    s.rec.clock.push_back(now_);
+    const float scale = Engine::Time::TimeScale();
+    if (!(scale == s.lastScale)) {
+      s.rec.scale.emplace_back(static_cast<int>(s.frame), scale);
+      s.lastScale = scale;
     }
   }
   bool IsVirtual() const override { return inner_->IsVirtual(); }
@@ -74,35 +198,47 @@ class RecordingClock : public Engine::Clock {
   double now_ = 0;
 };
 
-// Gives back the recorded readings; past the end, time stands still.
+// Its own time until the race is laid out, then the recorded readings; past the end of the
+// recording the run is over.
 class ReplayClock : public Engine::Clock {
  public:
-  explicit ReplayClock(bool asFastAsPossible) : virtual_(asFastAsPossible) {}
-  double Now() override { return S().rec.clock[std::min(index_, S().rec.clock.size() - 1)]; }
+  explicit ReplayClock(std::unique_ptr<Engine::Clock> inner) : inner_(std::move(inner)) {}
+  double Now() override {
+    const State& s = S();
+    if (!s.inRace && !s.finished) return inner_->Now();
+    return s.rec.clock[std::min(s.frame, s.rec.clock.size() - 1)];
+  }
   void OnFrame() override {
-    if (!S().finished) MixHash();
-    ++index_;
+    State& s = S();
+    if (!s.inRace) {
+      if (!s.finished) inner_->OnFrame();
+      return;
+    }
+    MixHash();
+    ++s.frame;
+    if (s.frame >= s.rec.clock.size()) {
+      s.inRace = false;
+      Engine::EngineLoop::Get().Quit();
+      return;
+    }
+    for (const auto& [frame, scale] : s.rec.scale)
+      if (static_cast<size_t>(frame) == s.frame) Engine::Time::SetTimeScale(scale);
+    if (s.pendingOpen && static_cast<int>(s.frame) == s.rec.startFrame) {
+      Engine::World::Get().AtEndOfFrame(std::move(s.pendingOpen));
+      s.pendingOpen = nullptr;
+    }
   }
   // Headless or --fast plays as fast as possible; a window plays at the frame rate.
-  bool IsVirtual() const override { return virtual_; }
+  bool IsVirtual() const override { return inner_->IsVirtual(); }
 
  private:
-  bool virtual_;
-  size_t index_ = 0;
+  std::unique_ptr<Engine::Clock> inner_;
 };
 
-// Gives back the recorded input, one frame per poll.
-class ReplayInput : public Engine::InputSource {
+// A replay takes no input: the recording presses for the runner.
+class NoInput : public Engine::InputSource {
  public:
-  void Poll(Engine::InputFrame& frame) override {
-    const auto& in = S().rec.input;
-    const size_t i = S().frame++;
-    if (i >= in.size()) return;
-    frame.pointerHeld = in[i].held;
-    frame.pointerPosition = {in[i].x, in[i].y};
-    for (int k = 0; k < 64; ++k)
-      if (in[i].keys & (uint64_t{1} << k)) frame.keysHeld.insert(static_cast<Engine::Key>(k));
-  }
+  void Poll(Engine::InputFrame&) override {}
 };
 
 void Prune(const std::filesystem::path& folder);
@@ -127,21 +263,18 @@ void Prune(const std::filesystem::path& folder) {
 }  // namespace
 
 std::unique_ptr<Engine::Clock> RaceReplay::Record(std::unique_ptr<Engine::Clock> clock) {
-  State& s = S();
-  s = State{};
-  s.recording = true;
-  const Engine::RunOptions& o = Engine::RunOptions::Current();
-  s.rec.level = o.raceLevel;
-  s.rec.seed = o.seed;
-  s.rec.autoplay = o.autoplay;
-  s.rec.width = o.width;
-  s.rec.height = o.height;
-  // The seed is applied when the race is set up, as a replay applies it.
-  Engine::RunOptions::Current().seedGiven = true;
-  Engine::Input::onPolled = [](const Engine::InputFrame& f) {
-    if (!S().recording || S().finished) return;
-    S().rec.input.push_back({f.pointerHeld, f.pointerPosition.x, f.pointerPosition.y, KeysMask(f)});
+  Reset();
+  S().recording = true;
+  // A race run on its own is set up from the run's seed, as it always was; everything else a
+  // race draws from is kept in its recording.
+  Engine::RunOptions& o = Engine::RunOptions::Current();
+  if (o.raceLevel > 0 && o.races <= 1) o.seedGiven = true;
+  Playground::onBuilding = &BeginRecording;
+  Playground::onBuilt = &AttachRecording;
+  RaceRandom::onBegin = [](Engine::Random& r) {
+    if (S().inRace) S().rec.raceRandom = r.State();
   };
+  Listen();
   return std::make_unique<RecordingClock>(std::move(clock));
 }
 
@@ -154,8 +287,8 @@ std::unique_ptr<Engine::Clock> RaceReplay::Play(const std::string& path, Engine:
     error = path + " cannot be played: " + refusal;
     return nullptr;
   }
+  Reset();
   State& s = S();
-  s = State{};
   s.playing = true;
   s.rec = std::move(*rec);
   o.raceLevel = s.rec.level;
@@ -165,18 +298,43 @@ std::unique_ptr<Engine::Clock> RaceReplay::Play(const std::string& path, Engine:
   o.autoplay = false;
   o.width = s.rec.width;
   o.height = s.rec.height;
-  o.frames = static_cast<int64_t>(s.rec.input.size()) + 1;
+  o.frames = -1;
   o.seconds = -1;
-  Engine::Input::SetSource(std::make_shared<ReplayInput>());
-  return std::make_unique<ReplayClock>(o.fast || o.headless);
+  Engine::Input::SetSource(std::make_shared<NoInput>());
+  Playground::onBuilding = &BeginPlaying;
+  Playground::onBuilt = &AttachPlaying;
+  // What the screens drew behind a campaign race before it started is not played again: the
+  // race's own source is set as it was.
+  RaceRandom::onBegin = [](Engine::Random& r) {
+    if (S().inRace && !r.SetState(S().rec.raceRandom))
+      Engine::Log::Warning("Replay: the race's random source could not be restored");
+  };
+  // A campaign race stood behind the main screen until its start was pressed.
+  if (s.rec.Campaign())
+    RaceLauncher::openPlaying = [](std::function<void()> open) {
+      State& st = S();
+      if (st.rec.startFrame == 0)
+        Engine::World::Get().AtEndOfFrame(std::move(open));
+      else
+        st.pendingOpen = std::move(open);
+    };
+  Listen();
+  std::unique_ptr<Engine::Clock> own;
+  if (o.fast || o.headless)
+    own = std::make_unique<Engine::VirtualClock>();
+  else
+    own = std::make_unique<Engine::RealClock>();
+  return std::make_unique<ReplayClock>(std::move(own));
 }
 
 void RaceReplay::OnRaceFinished(const std::string& resultLine) {
   State& s = S();
-  if (s.finished) return;
+  if (s.finished || !s.inRace) return;
   if (!s.recording && !s.playing) return;
   MixHash();
   s.finished = true;
+  s.inRace = false;
+  if (s.runner) s.runner->scripted = nullptr;
   if (s.playing) {
     s.resultLine = resultLine;
     return;
@@ -302,8 +460,12 @@ std::string RaceReplay::LastPath() {
 }
 
 void RaceReplay::Reset() {
+  if (S().openedId) Lumora::GameManager::OnOpenState.Remove(S().openedId);
   S() = State{};
-  Engine::Input::onPolled = nullptr;
+  Playground::onBuilding = nullptr;
+  Playground::onBuilt = nullptr;
+  RaceRandom::onBegin = nullptr;
+  RaceLauncher::openPlaying = nullptr;
 }
 
 }  // namespace Zel

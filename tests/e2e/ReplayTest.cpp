@@ -13,11 +13,13 @@ namespace fs = std::filesystem;
 
 class Replay : public ::testing::Test {
  protected:
+  // The newest recording (names start with the time they were written).
   fs::path Recording() {
     std::error_code ec;
+    fs::path last;
     for (const auto& e : fs::directory_iterator(dir / "data" / "replays", ec))
-      if (e.path().extension() == ".zelreplay") return e.path();
-    return {};
+      if (e.path().extension() == ".zelreplay" && e.path() > last) last = e.path();
+    return last;
   }
   E2E::ZelRun Play(const fs::path& file, const std::string& tag) {
     return E2E::RunZel(
@@ -42,12 +44,38 @@ TEST_F(Replay, ARecordedRacePlaysAgainToTheSameResultAndHash) {
 
   // Other presses make another race, and the replay says so.
   nlohmann::json j = nlohmann::json::parse(E2E::ReadAll(file));
-  auto& input = j["input"];
-  for (size_t i = input.size() / 4; i < input.size(); ++i) input[i][0] = 0;
+  auto& presses = j["presses"];
+  for (size_t i = presses.size() / 4; i < presses.size(); ++i) presses[i][0] = "";
   std::ofstream(dir / "changed.zelreplay") << j.dump();
   auto changed = Play(dir / "changed.zelreplay", "changed");
   EXPECT_EQ(changed.exitCode, 1) << changed.err;
   EXPECT_NE(changed.err.find("zel: the replay"), std::string::npos) << changed.err;
+}
+
+TEST_F(Replay, ACampaignRacePlaysAgainToTheSameRaceAndHash) {
+  // The second race of a session: the screens before it drew from the game's random source.
+  auto original = E2E::RunZel({"--headless", "--fast", "--autoplay", "--races", "2", "--seed", "3",
+                               "--data-dir", (dir / "data").string()},
+                              dir.Path(), "campaign");
+  ASSERT_EQ(original.exitCode, 0) << original.err;
+  const fs::path file = Recording();
+  ASSERT_FALSE(file.empty()) << "the campaign race was not recorded";
+  const nlohmann::json rec = nlohmann::json::parse(E2E::ReadAll(file));
+  EXPECT_EQ(rec["kind"], "campaign");
+  EXPECT_GT(rec["startFrame"].get<int>(), 0) << "the race stood behind the main screen first";
+
+  auto again = Play(file, "again");
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.err.find("replay: the same race as recorded"), std::string::npos) << again.err;
+  // The race's own part of the campaign's line comes out again; what the win screen paid after
+  // it is not part of the race.
+  const size_t second = original.out.find('\n') + 1;
+  const auto campaign =
+      nlohmann::json::parse(original.out.substr(second, original.out.find('\n', second) - second));
+  const auto replayed = nlohmann::json::parse(again.out.substr(0, again.out.find('\n')));
+  for (const char* key :
+       {"level", "rank", "grabbedGems", "grabGemsEndLevel", "jackpot", "raceSeconds", "seed"})
+    EXPECT_EQ(replayed[key], campaign[key]) << key;
 }
 
 TEST_F(Replay, ARecordingFromAnotherBuildOrDamagedIsRefusedWithAClearLine) {
@@ -75,31 +103,37 @@ TEST_F(Replay, ARecordingFromAnotherBuildOrDamagedIsRefusedWithAClearLine) {
          return j.dump();
        },
        "other game content"},
-      {"a newer format",
+      {"an older format",
        [](nlohmann::json j) {
-         j["version"] = 2;
+         j["version"] = 1;
          return j.dump();
        },
-       "format version 2"},
+       "format version 1"},
       {"cut short", [](nlohmann::json j) { return j.dump().substr(0, 200); }, "unreadable JSON"},
-      {"no frames",
+      {"no presses",
        [](nlohmann::json j) {
-         j.erase("input");
+         j.erase("presses");
          return j.dump();
        },
-       "no \"input\" frames"},
+       "no \"presses\""},
       {"a clock that runs backwards",
        [](nlohmann::json j) {
-         j["clock"][5] = -1.0;
+         j["clock"].push_back(0.5);
          return j.dump();
        },
-       "the clock goes wrong at frame 5"},
-      {"a damaged frame",
+       "the clock goes wrong at frame"},
+      {"a damaged press",
        [](nlohmann::json j) {
-         j["input"][3] = "press";
+         j["presses"][3] = {"press", 1};
          return j.dump();
        },
-       "input frame 3 is damaged"},
+       "press entry 3 is damaged"},
+      {"damaged play information",
+       [](nlohmann::json j) {
+         j["play"]["level"]["roads"] = "all";
+         return j.dump();
+       },
+       "the play information is damaged"},
       {"not a recording", [](nlohmann::json) { return std::string(R"({"level":3})"); },
        "not a race recording"},
   };

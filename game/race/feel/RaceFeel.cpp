@@ -123,7 +123,7 @@ void RaceFeel::ShapeBody(float dt) {
   // Out of shape at once, then back with a small wobble past round.
   shape_ = 1 + (shapeTarget_ - 1) * (1 - u) * (1 - u) * std::cos(u * kPi * 1.5f);
   if (pivot_ || shapeAge_ < span) {
-    if (Engine::Transform* t = tracked_ ? SquashPivot(*tracked_) : nullptr) {
+    if (Engine::Transform* t = tracked_ ? SquashPivot(*tracked_.Get()) : nullptr) {
       const float side = 1 / std::sqrt(std::max(0.2f, shape_));
       t->SetLocalScale({side, shape_, side});
     }
@@ -175,7 +175,7 @@ void RaceFeel::SpeedLines(Player& p) {
 
 void RaceFeel::OnLateFrame() {
   Player* p = Playground::player.Get();
-  if (p != tracked_) {
+  if (p != tracked_.Get()) {
     // A new race or runner: start from its own state.
     tracked_ = p;
     pivot_ = nullptr;

@@ -39,7 +39,8 @@ class RaceFeel : public Engine::Component {
   void SpeedLines(Player& p);
   Engine::Transform* SquashPivot(Player& p);
 
-  Player* tracked_ = nullptr;
+  // A reference, not an address: the next race's runner may be made where the last one was.
+  Engine::Ref<Player> tracked_;
   Engine::Transform* pivot_ = nullptr;
   Engine::Ref<Engine::ParticleSystem> lines_;
   bool wasGrounded_ = true;

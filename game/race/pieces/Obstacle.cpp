@@ -1,6 +1,6 @@
 #include "game/race/pieces/Obstacle.h"
 
-#include "engine/util/Random.h"
+#include "game/race/RaceRandom.h"
 #include "game/data/factory/Factory.h"
 #include "game/race/RaceFeedback.h"
 
@@ -9,7 +9,7 @@ namespace Zel {
 void Obstacle::OnCollisionEnter(const Engine::Collision&) {
   const auto& contacts = Factory::Sounds().contacts;
   if (contacts.empty()) return;
-  int pick = Engine::Random::Global().Int(0, static_cast<int>(contacts.size()));
+  int pick = RaceRandom::Get().Int(0, static_cast<int>(contacts.size()));
   RaceFeedback::Play(contacts[pick]);
 }
 

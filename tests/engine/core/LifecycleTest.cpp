@@ -21,6 +21,7 @@ struct Recorder : Component {
   void OnEnable() override { calls.push_back(tag + ".enable"); }
   void OnStart() override { calls.push_back(tag + ".start"); }
   void OnPhysicsStep() override { calls.push_back(tag + ".physics"); }
+  void OnBeforePhysicsStep() override { calls.push_back(tag + ".prephysics"); }
   void OnFrame() override { calls.push_back(tag + ".frame"); }
   void OnLateFrame() override { calls.push_back(tag + ".late"); }
   void OnDisable() override { calls.push_back(tag + ".disable"); }
@@ -74,8 +75,9 @@ TEST_F(CoreTest, FrameOrderFollowsPhasesAndPriorities) {
   EXPECT_EQ(calls, expected);
   calls.clear();
   EngineLoop::Get().RunFrame();  // 2/60 s: one 0.02 s step is owed
-  expected = {"canvas.physics", "manager.physics", "plain.physics", "canvas.frame", "manager.frame",
-              "plain.frame",    "canvas.late",     "manager.late",  "plain.late"};
+  expected = {"canvas.prephysics", "manager.prephysics", "plain.prephysics", "canvas.physics",
+              "manager.physics",   "plain.physics",      "canvas.frame",     "manager.frame",
+              "plain.frame",       "canvas.late",        "manager.late",     "plain.late"};
   EXPECT_EQ(calls, expected);
 }
 
@@ -229,11 +231,26 @@ TEST_F(CoreTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
   EngineLoop::Get().Post([] { calls.push_back("posted"); });
   calls.clear();
   EngineLoop::Get().RunFrame();  // 2/60 s: one physics step is owed
-  const std::vector<std::string> expected = {
-      "input",           "c.physics",         "doomed.physics", "world step",    "contacts",
-      "routine physics", "c.frame",           "doomed.frame",   "routine frame", "posted",
-      "c.late",          "doomed.late",       "draw",           "routine end",   "doomed.disable",
-      "doomed.destroy",  "end-of-frame work", "present"};
+  const std::vector<std::string> expected = {"input",
+                                             "c.prephysics",
+                                             "doomed.prephysics",
+                                             "c.physics",
+                                             "doomed.physics",
+                                             "world step",
+                                             "contacts",
+                                             "routine physics",
+                                             "c.frame",
+                                             "doomed.frame",
+                                             "routine frame",
+                                             "posted",
+                                             "c.late",
+                                             "doomed.late",
+                                             "draw",
+                                             "routine end",
+                                             "doomed.disable",
+                                             "doomed.destroy",
+                                             "end-of-frame work",
+                                             "present"};
   EXPECT_EQ(calls, expected);
   EngineLoop::Get().RemoveSubsystem(&probe);
 }

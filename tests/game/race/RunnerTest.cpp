@@ -159,7 +159,7 @@ TEST_F(Runner, BotFarAheadStandsByInTheReadyPose) {
   bot->PointerIsDown();
   ASSERT_EQ(bot->State, State::Walking);
   bot->GetTransform().SetPosition({0.75f, 1.12f, 11.0f});
-  Frames(1);
+  Frames(2);  // it sees the lead in one step and stands by at the next
   EXPECT_EQ(bot->State, State::Rolling);
   EXPECT_FLOAT_EQ(bot->coll->Height(), 2.1f);
   EXPECT_EQ(bot->legManager->legs[0]->state, Zel::Leg::StateMode::TPos);
@@ -190,12 +190,17 @@ TEST_F(Runner, HoldingBotGetsTheHoldBeforeTheRelease) {
   Player* bot = Make(1, 1, true);
   Zel::Playground::player = you;
   auto* driver = bot->GetSceneObject()->AddComponent<Zel::PlayerBot>();
-  Frames(2);
-  driver->PointerDown();
-  driver->PointerDown();
-  EXPECT_EQ(driver->state, Zel::PlayerBot::State::Hold);
+  Frames(3);
+  // Slow on level ground: it pressed in its first step, and pressing on made that a hold.
   EXPECT_EQ(bot->State, State::Walking);
-  driver->PointerUp();
+  EXPECT_EQ(driver->state, Zel::PlayerBot::State::Hold);
+  std::vector<std::string> told;
+  bot->OnPressed.Add([&](const Zel::PressRecord& r) { told.push_back(r.ToText()); });
+  // Fast on the flat with nothing rising ahead: the holding bot lets go.
+  bot->rigid->SetVelocity({0, 0, 12});
+  Frames(2);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "hu");
   EXPECT_EQ(driver->state, Zel::PlayerBot::State::Up);
   EXPECT_EQ(bot->State, State::Rolling);
 }

@@ -13,6 +13,10 @@ namespace {
 // with a change that is meant to change how races play (physics, race rules, tuning, road
 // content), say so in its commit, and take them from race_hashes. A speed change, a refactor or a
 // new picture never changes them.
+//
+// Last taken when every runner driver went through one press record per physics step, acted on
+// at the start of the step (the bots' presses one step later than before), and the race got its
+// own random source from its start (strides, hops, contact sounds and the bots drawing from it).
 struct Pinned {
   int level;
   uint64_t seed;

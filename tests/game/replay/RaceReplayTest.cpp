@@ -14,23 +14,52 @@ TEST(RaceRecording, ReadsBackWhatItWrote) {
   Zel::RaceRecording r;
   r.build = "abc";
   r.content = "def";
+  r.kind = "campaign";
   r.level = 7;
   r.seed = 123456789012345ull;
   r.autoplay = true;
+  r.profileLevel = 7;
+  r.play.heroId = 4;
+  r.play.level.index = 7;
+  r.play.level.roads = {3, 1, 4};
+  r.config = R"({"combo":{"count":12}})";
+  r.random = "1 2 3";
+  r.raceRandom = "4 5 6";
+  r.time = {12.5, 10.25, 12.5, 10.24, 1.0f / 60, 1.0f / 60, 1};
+  r.physicsOwed = 0.0066666666666666671;
+  r.startFrame = 95;
   r.result = R"({"level":7})";
   r.hash = "0011223344556677";
-  r.clock = {0.0, 1.0 / 60.0, 2.0 / 60.0, 0.05000000000000001};
-  r.input = {{false, 0, 0, 0}, {true, 270.25f, 480.5f, 1u << 13}, {true, 1e-3f, 959.9f, ~0ull}};
+  // A fixed clock's run, a real clock's uneven frames, and a run again after them.
+  r.clock = {12.5};
+  for (int i = 0; i < 200; ++i) r.clock.push_back(r.clock.back() + 1.0 / 60.0);
+  for (double d : {0.011, 0.0230000001, 0.3, 0.016}) r.clock.push_back(r.clock.back() + d);
+  for (int i = 0; i < 50; ++i) r.clock.push_back(r.clock.back() + 1.0 / 60.0);
+  r.scale = {{1, 1.0f}, {120, 0.0f}, {180, 1.0f}};
+  for (const char* p : {"", "", "d", "h", "h", "h", "hu", "s", "du", ""})
+    r.presses.push_back(*Zel::PressRecord::FromText(p));
+  const std::string text = r.ToJson();
   std::string error;
-  auto back = Zel::RaceRecording::Parse(r.ToJson(), error);
+  auto back = Zel::RaceRecording::Parse(text, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->clock, r.clock) << "clock readings come back bit for bit";
-  EXPECT_EQ(back->input, r.input);
+  EXPECT_EQ(back->presses, r.presses);
+  EXPECT_EQ(back->scale, r.scale);
+  EXPECT_EQ(back->time, r.time);
+  EXPECT_EQ(back->physicsOwed, r.physicsOwed);
   EXPECT_EQ(back->seed, r.seed);
   EXPECT_EQ(back->result, r.result);
+  EXPECT_EQ(back->startFrame, 95);
+  EXPECT_TRUE(back->Campaign());
+  EXPECT_EQ(back->play.level.roads, r.play.level.roads);
+  EXPECT_EQ(back->random, r.random);
+  EXPECT_EQ(back->raceRandom, r.raceRandom);
+  EXPECT_NE(back->config.find("12"), std::string::npos);
   EXPECT_EQ(back->Refusal("abc", "def"), "");
   EXPECT_NE(back->Refusal("abd", "def"), "");
   EXPECT_NE(back->Refusal("abc", "deg"), "");
+  // Steady clocks and held presses stay small.
+  EXPECT_LT(text.size(), 2500u) << text;
 }
 
 TEST(RaceReplayFolder, KeepsTheNewestTwenty) {
