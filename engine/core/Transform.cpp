@@ -43,13 +43,11 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
   return inverse_;
 }
 
-uint64_t Transform::Version() const {
+uint64_t Transform::RefreshVersion() const {
   // Moves are counted where they happen; a transform's count includes its ancestors', kept
   // until one of them moves (physics asks for every collider's count each step).
-  if (versionDirty_) {
-    seenVersion_ = parent_ ? std::max(version_, parent_->Version()) : version_;
-    versionDirty_ = false;
-  }
+  seenVersion_ = parent_ ? std::max(version_, parent_->Version()) : version_;
+  versionDirty_ = false;
   return seenVersion_;
 }
 
@@ -126,11 +124,6 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     dirty_ = false;
   }
   return world_;
-}
-
-glm::vec3 Transform::Position() const {
-  if (!parent_) return localPosition_;
-  return glm::vec3(LocalToWorldMatrix()[3]);
 }
 
 glm::quat Transform::Rotation() const {

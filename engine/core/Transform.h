@@ -30,7 +30,11 @@ class Transform {
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
   // World values.
-  glm::vec3 Position() const;
+  glm::vec3 Position() const {
+    // Asked for all the time (physics, legs, bots): the kept matrix needs no call.
+    if (!parent_) return localPosition_;
+    return glm::vec3(dirty_ ? LocalToWorldMatrix()[3] : world_[3]);
+  }
   glm::quat Rotation() const;
   glm::vec3 LossyScale() const;
   void SetPosition(const glm::vec3& p);
@@ -72,7 +76,7 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
   // Bumped whenever this transform or an ancestor moves; physics uses it to follow.
-  uint64_t Version() const;
+  uint64_t Version() const { return versionDirty_ ? RefreshVersion() : seenVersion_; }
   // Bumped whenever any transform changes parent (moves do not count): lets lookups that
   // depend only on the tree's shape keep their results while objects move.
   static uint64_t HierarchyVersion();
@@ -85,6 +89,7 @@ class Transform {
   friend class World;
   void MarkDirty();
   void MarkSubtreeDirty();
+  uint64_t RefreshVersion() const;
   void DetachFromParent();
 
   SceneObject* owner_;
