@@ -16,7 +16,8 @@ namespace {
 //
 // Last taken when every runner driver went through one press record per physics step, acted on
 // at the start of the step (the bots' presses one step later than before), and the race got its
-// own random source from its start (strides, hops, contact sounds and the bots drawing from it).
+// own random source from its start (strides, hops, contact sounds and the bots drawing from it),
+// together with the tuned water pipe, end section and bot catch-up of the same change.
 struct Pinned {
   int level;
   uint64_t seed;
@@ -24,9 +25,9 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2469, 0xbd5df1dec4a95503ull},
-    {5, 2, 1821, 0x92fe168f4414dda5ull},
-    {7, 3, 2160, 0x8c2a46e1ff823e0dull},
+    {3, 1, 2601, 0x97b958440cdc086eull},
+    {5, 2, 1826, 0x6292eab4894eb636ull},
+    {7, 3, 2188, 0x92d153d5fe11cfc4ull},
 };
 
 TEST(PinnedRaceHashes, SeededRacesPlayExactlyAsPinned) {
