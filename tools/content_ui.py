@@ -119,3 +119,18 @@ def sparkle(button_node):
     # Behind the caption: the first child is drawn first.
     button_node.setdefault('children', []).insert(0, sparks)
     return button_node
+
+
+def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None, size=None):
+    """A scene object drawn as one of the engine's procedural shapes."""
+    fields = {'primitive': shape}
+    if size:
+        fields['primitiveSize'] = list(size)
+    o = {'name': name, 'position': list(position),
+         'components': [{'type': 'MeshFilter', 'fields': fields},
+                        {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]}
+    if scale is not None:
+        o['scale'] = scale if isinstance(scale, (int, float)) else list(scale)
+    if rotation:
+        o['rotation'] = list(rotation)
+    return o

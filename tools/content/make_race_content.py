@@ -14,7 +14,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from content_ui import rect, writer  # noqa: E402
+from content_ui import primitive, rect, writer  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -86,18 +86,6 @@ def mesh_object(name, mesh_path, material, layer=None, collider=True, position=N
     return o
 
 
-def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None, size=None):
-    fields = {'primitive': shape}
-    if size:
-        fields['primitiveSize'] = list(size)
-    o = {'name': name, 'position': list(position),
-         'components': [{'type': 'MeshFilter', 'fields': fields},
-                        {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]}
-    if scale is not None:
-        o['scale'] = scale if isinstance(scale, (int, float)) else list(scale)
-    if rotation:
-        o['rotation'] = list(rotation)
-    return o
 
 
 def gem(position):

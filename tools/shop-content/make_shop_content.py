@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from content_ui import (  # noqa: E402
-    WHITE, button, centre, image, node, press_feedback, rect, ref, show_hide, writer)
+    WHITE, button, centre, image, node, press_feedback, primitive, rect, ref, show_hide, writer)
 from content_ui import text as ui_text  # noqa: E402
 
 
@@ -59,15 +59,6 @@ def outline(color=(0, 0, 0, 0.6), distance=(2, -2)):
                                           'effectDistance': list(distance)}}
 
 
-def primitive(name, shape, material, position=(0, 0, 0), scale=None, rotation=None):
-    o = {'name': name, 'position': list(position),
-         'components': [{'type': 'MeshFilter', 'fields': {'primitive': shape}},
-                        {'type': 'MeshRenderer', 'fields': {'materials': [material]}}]}
-    if scale is not None:
-        o['scale'] = scale if isinstance(scale, (int, float)) else list(scale)
-    if rotation:
-        o['rotation'] = list(rotation)
-    return o
 
 
 def key(t, v):
