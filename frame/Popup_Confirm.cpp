@@ -13,6 +13,14 @@ void Popup_Confirm::Hook(Engine::UI::Button* button, bool answer) {
   hooks_.emplace_back(button, id);
 }
 
+void Popup_Confirm::Place(Engine::UI::Button* button, std::optional<float>& laidOutX, bool beside) {
+  auto* rect = button ? Engine::RectTransform::Of(button->GetSceneObject()) : nullptr;
+  if (!rect) return;
+  glm::vec2 at = rect->AnchoredPosition();
+  if (!laidOutX) laidOutX = at.x;
+  rect->SetAnchoredPosition({beside ? *laidOutX : 0.0f, at.y});
+}
+
 Popup_Confirm* Popup_Confirm::Setup(bool displayOkButton, bool displayCancelButton,
                                     std::function<void(bool)> callback) {
   callbackFunc = std::move(callback);
@@ -24,6 +32,10 @@ Popup_Confirm* Popup_Confirm::Setup(bool displayOkButton, bool displayCancelButt
   if (cancelButton) cancelButton->GetSceneObject()->SetActive(displayCancelButton);
   Hook(okButton.Get(), true);
   Hook(cancelButton.Get(), false);
+  // The prefab lays the two buttons out side by side; a lone one stands in the middle.
+  const bool both = displayOkButton && displayCancelButton;
+  Place(okButton.Get(), okX_, both);
+  Place(cancelButton.Get(), cancelX_, both);
   if (displayCancelButton) Hook(backgroundCancelButton.Get(), false);
   if (displayOkButton && descLabel) {
     if (auto* rect = Engine::RectTransform::Of(descLabel->GetSceneObject())) {

@@ -43,8 +43,11 @@ class Popup_Confirm : public GameState {
 
  private:
   void Hook(Engine::UI::Button* button, bool answer);
+  // Puts a button at its laid-out x when it has a partner, in the middle when alone.
+  static void Place(Engine::UI::Button* button, std::optional<float>& laidOutX, bool beside);
   std::vector<std::pair<Engine::Ref<Engine::UI::Button>, uint64_t>> hooks_;
   bool answered_ = false;
+  std::optional<float> okX_, cancelX_;
 };
 
 }  // namespace Lumora

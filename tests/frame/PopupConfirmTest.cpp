@@ -45,6 +45,9 @@ TEST_F(PopupConfirmTest, OkOnlyIgnoresTheBackgroundAndTheBackKeyAnswersNo) {
   popup->Setup("Quit the game?", true, false, [&](bool ok) { answers.push_back(ok); });
   EXPECT_EQ(popup->descLabel->text, "Quit the game?");
   EXPECT_FALSE(popup->cancelButton->GetSceneObject()->ActiveSelf());
+  // A lone OK button stands in the middle of the panel, not where the pair puts it.
+  EXPECT_FLOAT_EQ(
+      Engine::RectTransform::Of(popup->okButton->GetSceneObject())->AnchoredPosition().x, 0);
   EXPECT_FLOAT_EQ(Engine::RectTransform::Of(popup->descLabel->GetSceneObject())->OffsetMin().y,
                   insetBefore + 55);
   popup->backgroundCancelButton->onClick.Invoke();
@@ -59,7 +62,14 @@ TEST_F(PopupConfirmTest, ButtonsAnswerOnceAndTextIsFormatted) {
   auto* popup = GameManager::OpenPopup<Popup_Confirm>();
   ASSERT_NE(popup, nullptr);
   std::vector<bool> answers;
+  // Set up alone first, then as a pair: the pair stands side by side again, OK on the right.
+  popup->Setup(true, false, nullptr);
   popup->Setup(true, true, [&](bool ok) { answers.push_back(ok); });
+  auto x = [](Engine::UI::Button* b) {
+    return Engine::RectTransform::Of(b->GetSceneObject())->AnchoredPosition().x;
+  };
+  EXPECT_GT(x(popup->okButton.Get()), 0);
+  EXPECT_FLOAT_EQ(x(popup->okButton.Get()), -x(popup->cancelButton.Get()));
   popup->SetText("Buy {0} for {1} gems? {{sure}}", std::vector<std::string>{"Hero", "300"});
   EXPECT_EQ(popup->descLabel->text, "Buy Hero for 300 gems? {sure}");
   popup->SetText("Keep {0} as is");

@@ -235,6 +235,8 @@ ZONES = [(0, 14, 10), (14, 20, 20), (20, 30, 30), (30, 44, 40), (44, 80, 60), (8
 ZONE_DEPTH = 3.0     # thickness of a zone's trigger over the ground
 RUN_OUT = 0.0        # the last zone reaches the back wall
 BED = 6.0            # thickness of the solid beds under the end section's floor
+ARCH_RISE = 8.0      # the arch's banner over the ceiling's mouth at the lip
+ARCH_POST_X = 5.5    # its posts stand this far out, beyond the walls the runners keep within
 
 
 def end_section(jackpot, zones=None):
@@ -312,8 +314,20 @@ def end_section(jackpot, zones=None):
     children.append(slab('Roof', 5.0, fn(5.0) + ROOF_TOP, LIP, lip_y + ROOF_LOW))
     children.append(slab('Ceiling', LIP, lip_y + ROOF_LOW, length,
                          lip_y + ROOF_LOW - HILL_SLOPE * (length - LIP)))
-    children.append(primitive('Arch', 'Box', 'Game/Materials/Race/Accent',
-                              (0, r4(lip_y + ROOF_LOW + 0.3), LIP), scale=[WIDTH + 0.6, 0.6, 0.6]))
+    # The arch over the lip is only seen. The race camera passes the lip up to about 3 m above
+    # the ceiling's mouth (a runner skimming it) and often 1-2 m below: an arch at the mouth
+    # filled the top of the picture with a flat slab. It stands high on posts clear of the
+    # walls, so the camera always goes well under its bar and beside its posts.
+    arch_top = lip_y + ROOF_LOW + ARCH_RISE
+    arch_foot = fn(LIP) - 1.0
+    post_h = arch_top - arch_foot
+    children.append({'name': 'Arch', 'position': [0, r4(arch_top), LIP], 'children': [
+        primitive('Bar', 'Box', 'Game/Materials/Race/Accent', (0, 0, 0),
+                  scale=[2 * ARCH_POST_X + 0.3, 0.6, 0.6]),
+        primitive('Post_L', 'Box', 'Game/Materials/Race/Accent', (-ARCH_POST_X, r4(-post_h / 2), 0),
+                  scale=[0.3, r4(post_h), 0.3]),
+        primitive('Post_R', 'Box', 'Game/Materials/Race/Accent', (ARCH_POST_X, r4(-post_h / 2), 0),
+                  scale=[0.3, r4(post_h), 0.3])]})
     # A thick block behind the run-out stops every runner (a thin wall would let a very fast one
     # through in one step).
     children.append({'name': 'BackWall', 'layer': 'Floor',

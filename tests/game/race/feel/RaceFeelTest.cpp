@@ -1,9 +1,11 @@
 // The race's feel in a seeded race: the body squashes and stretches, the picture holds at the
-// finish, shakes stay short, and the camera never rides through the start gate.
+// finish, shakes stay short, and the camera never rides through the start gate or the arch over the
+// finish.
 #include <algorithm>
 
 #include "../RaceFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PictureWork.h"
 #include "game/race/feel/RaceFeel.h"
 #include "game/race/feel/RaceFeelConfig.h"
@@ -98,6 +100,25 @@ TEST_F(RaceFeelTest, TheStartCameraStaysClearOfTheGate) {
     });
     // The near plane and a view that the bar would fill stay well away.
     EXPECT_GT(closest, 1.5f) << "seed " << seed;
+  }
+}
+
+TEST_F(RaceFeelTest, TheFinishCameraPassesWellUnderTheArch) {
+  // Runs whose camera went within a metre of the old arch over the lip, and a plain one.
+  for (auto [level, seed] : {std::pair{12, 4u}, {14, 6u}, {16, 1u}}) {
+    float closest = 1e9f;
+    Race(level, seed, [&](int) {
+      SceneObject* arch = SceneObject::Find("Arch");
+      Camera* cam = Camera::Main();
+      if (!arch || !cam || !Zel::Playground::player) return;
+      const glm::vec3 eye = cam->GetTransform().Position();
+      std::vector<Transform*> pieces = arch->GetTransform().Children();
+      pieces.push_back(&arch->GetTransform());
+      for (Transform* piece : pieces)
+        if (piece->GetSceneObject()->GetComponent<Engine::MeshRenderer>())
+          closest = std::min(closest, DistanceToBox(eye, *piece));
+    });
+    EXPECT_GT(closest, 1.5f) << "level " << level << " seed " << seed;
   }
 }
 
