@@ -42,6 +42,7 @@
 #include "game/meta/land/State_Map.h"
 #include "game/meta/shop/State_Shop.h"
 #include "game/race/AutoPilot.h"
+#include "game/race/LevelEndEntery.h"
 #include "game/race/feel/RaceFeel.h"
 #include "game/race/Playground.h"
 #include "game/race/Road.h"
@@ -63,9 +64,9 @@ constexpr int kShownLevel = 16;
 constexpr float kTolerance = 2;
 // Longest wait for any one screen to come up, in game seconds.
 constexpr double kPatience = 40;
-// How far before the track's end the race's last moment is taken (the end zones lie past the
-// finish line).
-constexpr float kRunIn = 70;
+// How far before the finish line the race's last moment is taken (the result screen comes up as
+// the player's runner crosses it).
+constexpr float kBeforeLine = 12;
 // Longest wait for a race to end.
 constexpr double kRacePatience = 200;
 // A runner shaped below this is squashed enough for the picture to show it.
@@ -373,12 +374,18 @@ Engine::Routine Gallery::Tour() {
   if (auto* main = Current<Zel::State_Main>()) Tap(main->startButton.Get());
   for (end = deadline(kPatience); waiting(end, Current<Zel::State_Playing>());)
     co_await Engine::NextFrame();
-  // The run-in to the line: the result screen comes up the moment the player crosses it.
+  // The run-in to the line: the result screen comes up the moment the player crosses it. The
+  // line is found on the laid track, as the end sections' lengths vary.
   auto finished = [] {
     Zel::Player* p = Zel::Playground::player.Get();
+    float line = Zel::Road::distance;
+    if (Zel::Playground* ground = Zel::Playground::instance.Get())
+      for (auto* entry : ground->GetSceneObject()->GetComponentsInChildren<Zel::LevelEndEntery>())
+        line = std::min(line, entry->GetTransform().Position().z);
     return !p || p->State == Zel::Player::StateMode::Finished ||
-           p->GetTransform().Position().z > Zel::Road::distance - kRunIn;
+           p->GetTransform().Position().z > line - kBeforeLine;
   };
+
   if (reached("race-start", Current<Zel::State_Playing>())) {
     co_await Shot("race-start", 1);
     // Paused before the pilot takes over: a finger held through the popup would not press the
