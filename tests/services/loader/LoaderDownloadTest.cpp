@@ -142,9 +142,14 @@ TEST_F(LoaderDownloadTest, MisbehavingServersCostAtMostTheTransferBound) {
       Engine::HttpClient::Main().PaceVirtualFrame();
       Engine::EngineLoop::Get().RunFrame();
     }
+    ASSERT_EQ(Loader::CurrentState(), Loader::State::Completed) << mode;
+    // The loader's own wait is on game time and may end first on a busy machine; the transfer
+    // it stopped waiting for still closes at its wall-clock bound.
+    while (Engine::HttpClient::Main().ActiveCount() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      Engine::HttpClient::Main().Poll(5);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(Loader::CurrentState(), Loader::State::Completed) << mode;
     EXPECT_EQ(Engine::HttpClient::Main().ActiveCount(), 0u) << mode;
     EXPECT_LT(wall, 1 + 1.0) << mode;
     EXPECT_EQ(Loader::GetDownloadedText("Zel.Config.Data", false), "") << mode;
