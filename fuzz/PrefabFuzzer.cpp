@@ -6,18 +6,16 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/EngineLoop.h"
+#include "engine/core/EngineRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/reflect/Json.h"
-#include "engine/ui/UiComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = [] {
     Engine::Log::SetStderr(false);  // millions of refused inputs say so
     Engine::Log::SetStackTraces(false);
-    Engine::RegisterPhysicsComponents();
-    Engine::RegisterUiComponents();
+    Engine::RegisterEngineLayer();
     Engine::EngineLoop::Get().Reset();
     return true;
   }();

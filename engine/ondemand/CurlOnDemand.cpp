@@ -13,26 +13,8 @@ OnDemandLibrary& CurlLibrary() {
 }
 }  // namespace Engine
 
-namespace {
-template <class Fn>
-Fn Resolve(const char* name) {
-  return reinterpret_cast<Fn>(Engine::CurlLibrary().Symbol(name));
-}
-}  // namespace
-
-#define ZEL_CURL(ret, name, params, args, fail) \
-  extern "C" ret name params {                  \
-    using Fn = ret(*) params;                   \
-    static const Fn fn = Resolve<Fn>(#name);    \
-    if (!fn) return fail;                       \
-    return fn args;                             \
-  }
-#define ZEL_CURL_VOID(name, params, args)    \
-  extern "C" void name params {              \
-    using Fn = void(*) params;               \
-    static const Fn fn = Resolve<Fn>(#name); \
-    if (fn) fn args;                         \
-  }
+#define ZEL_CURL(...) ZEL_ON_DEMAND(CurlLibrary, __VA_ARGS__)
+#define ZEL_CURL_VOID(...) ZEL_ON_DEMAND_VOID(CurlLibrary, __VA_ARGS__)
 
 ZEL_CURL(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
 ZEL_CURL(CURL*, curl_easy_init, (void), (), nullptr)
@@ -62,7 +44,7 @@ ZEL_CURL(CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, lef
 #endif
 extern "C" CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
   using Fn = CURLcode (*)(CURL*, CURLoption, ...);
-  static const Fn fn = Resolve<Fn>("curl_easy_setopt");
+  static const Fn fn = Engine::CurlLibrary().Function<Fn>("curl_easy_setopt");
   if (!fn) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, option);
@@ -83,7 +65,7 @@ extern "C" CURLcode(curl_easy_setopt)(CURL* easy, CURLoption option, ...) {
 
 extern "C" CURLcode(curl_easy_getinfo)(CURL* easy, CURLINFO info, ...) {
   using Fn = CURLcode (*)(CURL*, CURLINFO, ...);
-  static const Fn fn = Resolve<Fn>("curl_easy_getinfo");
+  static const Fn fn = Engine::CurlLibrary().Function<Fn>("curl_easy_getinfo");
   if (!fn) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, info);

@@ -18,6 +18,10 @@ class OnDemandLibrary {
 
   // The entry point, or null when the library or the symbol is missing. Opens the library once.
   void* Symbol(const char* name);
+  template <class Fn>
+  Fn Function(const char* name) {
+    return reinterpret_cast<Fn>(Symbol(name));
+  }
   // True once the library is mapped: before that, nothing can have been set up through it.
   bool Loaded() const;
   const std::string& Error() const { return error_; }
@@ -37,3 +41,20 @@ OnDemandLibrary& CurlLibrary();
 OnDemandLibrary& OpenAlLibrary();
 
 }  // namespace Engine
+
+// Defines the C entry point `name` as a stand-in that forwards `args` to the library's own, or
+// answers `fail` when the library or the symbol is missing. `library` names one of the accessors
+// above.
+#define ZEL_ON_DEMAND(library, ret, name, params, args, fail)     \
+  extern "C" ret name params {                                    \
+    using Fn = ret(*) params;                                     \
+    static const Fn fn = ::Engine::library().Function<Fn>(#name); \
+    if (!fn) return fail;                                         \
+    return fn args;                                               \
+  }
+#define ZEL_ON_DEMAND_VOID(library, name, params, args)           \
+  extern "C" void name params {                                   \
+    using Fn = void(*) params;                                    \
+    static const Fn fn = ::Engine::library().Function<Fn>(#name); \
+    if (fn) fn args;                                              \
+  }

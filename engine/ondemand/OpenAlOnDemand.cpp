@@ -15,26 +15,8 @@ OnDemandLibrary& OpenAlLibrary() {
 }
 }  // namespace Engine
 
-namespace {
-template <class Fn>
-Fn Resolve(const char* name) {
-  return reinterpret_cast<Fn>(Engine::OpenAlLibrary().Symbol(name));
-}
-}  // namespace
-
-#define ZEL_AL(ret, name, params, args, fail) \
-  extern "C" ret name params {                \
-    using Fn = ret(*) params;                 \
-    static const Fn fn = Resolve<Fn>(#name);  \
-    if (!fn) return fail;                     \
-    return fn args;                           \
-  }
-#define ZEL_AL_VOID(name, params, args)      \
-  extern "C" void name params {              \
-    using Fn = void(*) params;               \
-    static const Fn fn = Resolve<Fn>(#name); \
-    if (fn) fn args;                         \
-  }
+#define ZEL_AL(...) ZEL_ON_DEMAND(OpenAlLibrary, __VA_ARGS__)
+#define ZEL_AL_VOID(...) ZEL_ON_DEMAND_VOID(OpenAlLibrary, __VA_ARGS__)
 
 // Without the library no device opens, so the back-end never gets further than these two.
 ZEL_AL(ALCdevice*, alcOpenDevice, (const ALCchar* name), (name), nullptr)

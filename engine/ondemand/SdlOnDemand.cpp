@@ -14,39 +14,20 @@ OnDemandLibrary& SdlLibrary() {
 }
 }  // namespace Engine
 
-namespace {
-template <class Fn>
-Fn Resolve(const char* name) {
-  return reinterpret_cast<Fn>(Engine::SdlLibrary().Symbol(name));
-}
-}  // namespace
-
-// ret name(params): forwards args, or answers `fail` when SDL cannot be loaded.
-#define ZEL_SDL(ret, name, params, args, fail) \
-  extern "C" ret name params {                 \
-    using Fn = ret(*) params;                  \
-    static const Fn fn = Resolve<Fn>(#name);   \
-    if (!fn) return fail;                      \
-    return fn args;                            \
-  }
-#define ZEL_SDL_VOID(name, params, args)     \
-  extern "C" void name params {              \
-    using Fn = void(*) params;               \
-    static const Fn fn = Resolve<Fn>(#name); \
-    if (fn) fn args;                         \
-  }
+#define ZEL_SDL(...) ZEL_ON_DEMAND(SdlLibrary, __VA_ARGS__)
+#define ZEL_SDL_VOID(...) ZEL_ON_DEMAND_VOID(SdlLibrary, __VA_ARGS__)
 
 extern "C" const char* SDL_GetError(void) {
   if (!Engine::SdlLibrary().Loaded()) return Engine::SdlLibrary().Error().c_str();
   using Fn = const char* (*)();
-  static const Fn fn = Resolve<Fn>("SDL_GetError");
+  static const Fn fn = Engine::SdlLibrary().Function<Fn>("SDL_GetError");
   return fn ? fn() : Engine::SdlLibrary().Error().c_str();
 }
 // Asked every frame by the game-pad rumble, also headless: nothing is set up before SDL is.
 extern "C" Uint32 SDL_WasInit(Uint32 flags) {
   if (!Engine::SdlLibrary().Loaded()) return 0;
   using Fn = Uint32 (*)(Uint32);
-  static const Fn fn = Resolve<Fn>("SDL_WasInit");
+  static const Fn fn = Engine::SdlLibrary().Function<Fn>("SDL_WasInit");
   return fn ? fn(flags) : 0;
 }
 // Plain memory: no reason to load SDL for it.

@@ -35,6 +35,8 @@ void RaceLauncher::EnsureRuntime() {
   if (!Engine::Presentation::Installed())
     Engine::Presentation::Install(Engine::RunOptions::Current());
   Popup_SceneLoading::loadingSpeed = [] { return Config::StaticData().loadingSpeed; };
+  // A race on its own runs no start-up hooks: its runners still read a game profile record.
+  if (!Profile::GetData<ProfileModel>()) Profile::SetDataType<ProfileModel>();
   if (Lumora::GameManager::Canvas) return;
   Engine::SceneObject* game = Engine::SceneObject::Create("Game");
   game->SetKeepAcrossLoads(true);
