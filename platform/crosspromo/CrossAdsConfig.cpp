@@ -43,12 +43,16 @@ void ApplyRemoteSettings() {
 }  // namespace
 
 std::vector<CrossAdsConfig::CrossAd> CrossAdsConfig::GetList() {
-  const CrossAdsList& list = Instance().data;
+  CrossAdsConfig& config = Instance();
+  const CrossAdsList& list = config.data;
   std::vector<CrossAd> allowed;
   if (list.videos.empty()) {
-    Engine::Log::Warning("[ZelCross] No cross ad video available to play!");
+    if (!config.emptyReported)
+      Engine::Log::Warning("[ZelCross] No cross ad video available to play!");
+    config.emptyReported = true;
     return allowed;
   }
+  config.emptyReported = false;
   const std::string& names = CrossAdsHost::Settings().names;
   for (const CrossAd& ad : list.videos)
     if (names.find(ad.id) != std::string::npos) allowed.push_back(ad);

@@ -35,9 +35,12 @@ class CrossAdsConfig : public Lumora::StaticConfig<CrossAdsConfig> {
 
   CrossAdsList data;
   ZEL_RECORD(CrossAdsConfig, data)
+  // Set once an empty list has been reported, until the list has videos again.
+  bool emptyReported = false;
 
   // The allowed entries in list order: an entry is allowed when its id occurs anywhere in the
-  // game configuration's names (an empty id always does).
+  // game configuration's names (an empty id always does). An empty list is reported once per
+  // spell without videos: the panel asks every few seconds, and offline that is every race.
   static std::vector<CrossAd> GetList();
 
   // The start-up hook: registers the download and subscribes SetUp to the load-completed calls.

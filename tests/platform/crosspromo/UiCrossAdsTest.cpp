@@ -164,12 +164,19 @@ TEST_F(CrossAdsPanel, WithoutAllowedEntriesItRetriesEveryFiveSeconds) {
   RunSeconds(5);
   EXPECT_TRUE(Shown(panel));
 
+  const int before = Warnings();
   SetList({});
   RunSeconds(0.5);  // the video ends and the list is empty
   EXPECT_FALSE(Shown(panel));
-  const int before = Warnings();
   RunSeconds(10.1);
-  EXPECT_EQ(Warnings() - before, 2);
+  // Asked three times, said once.
+  EXPECT_EQ(Warnings() - before, 1);
+  SetList({Entry("a", true)});
+  RunSeconds(6);
+  EXPECT_TRUE(Shown(panel));
+  SetList({});
+  RunSeconds(11);
+  EXPECT_EQ(Warnings() - before, 2);  // a new spell without videos
 }
 
 TEST_F(CrossAdsPanel, AClickIsCountedCallsTheTrackerAndOpensTheStorePage) {
