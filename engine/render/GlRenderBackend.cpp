@@ -22,12 +22,6 @@
 namespace Engine {
 
 namespace {
-bool IsTransparent(const Material& m) {
-  const std::string& s = m.Shader();
-  return s.find("Transparent") != std::string::npos || s == "Particle" || s == "Text" ||
-         m.GetFloat("transparent", 0) > 0;
-}
-
 // Below this on-screen radius a mesh's coarse version looks the same.
 constexpr float kCoarseBelowPixels = 20.0f;
 
@@ -331,7 +325,7 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
       if (radiusPx < kCoarseBelowPixels)
         if (const GlMesh* cm = res_->MeshFor(coarse)) gm = cm;
     }
-    if (IsTransparent(*mat)) {
+    if (MeshRenderer::DrawsTransparent(*mat)) {
       later.push_back({key, r, nullptr, gm, mat.get(), model});
       continue;
     }
