@@ -20,7 +20,6 @@
 #include "engine/assets/Mesh.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Light.h"
@@ -126,10 +125,10 @@ int main(int argc, char** argv) {
   std::vector<StaticBatch*> batches;
   if (Zel::Playground::instance) {
     SceneObject* root = Zel::Playground::instance->GetSceneObject();
-    batches = root->GetComponentsInChildren<StaticBatch>();
+    batches = StaticBatch::Of(root);
     // ZEL_FRAME_BENCH_STRETCH=METRES: the track merged again in stretches of this length.
     if (const char* stretch = std::getenv("ZEL_FRAME_BENCH_STRETCH")) {
-      for (StaticBatch* b : batches) World::Get().DestroyNow(b->GetSceneObject());
+      for (StaticBatch* b : batches) StaticBatch::Dissolve(b);
       batches = Zel::TrackBatcher::Batch(root, static_cast<float>(std::atof(stretch)));
     }
   }

@@ -23,6 +23,41 @@ bool StaticBatch::Mergeable(MeshRenderer& r) {
   return mesh && !mesh->coarse && !mesh->indices.empty() && mesh->Validate().empty();
 }
 
+namespace {
+std::vector<std::unique_ptr<StaticBatch>>& Registry() {
+  // Never freed: renderers and objects going during static destruction may still look.
+  static auto* all = new std::vector<std::unique_ptr<StaticBatch>>();
+  return *all;
+}
+}  // namespace
+
+const std::vector<std::unique_ptr<StaticBatch>>& StaticBatch::All() {
+  auto& all = Registry();
+  std::erase_if(all, [](const std::unique_ptr<StaticBatch>& b) {
+    if (b->Parent()) return false;
+    b->SetMerged(false);  // sources that outlive the parent draw themselves again
+    return true;
+  });
+  return all;
+}
+
+std::vector<StaticBatch*> StaticBatch::Of(const SceneObject* parent) {
+  std::vector<StaticBatch*> out;
+  for (const auto& b : All())
+    if (b->Parent() == parent) out.push_back(b.get());
+  return out;
+}
+
+void StaticBatch::Dissolve(StaticBatch* batch) {
+  auto& all = Registry();
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it->get() == batch) {
+      batch->SetMerged(false);
+      all.erase(it);
+      return;
+    }
+}
+
 std::vector<StaticBatch*> StaticBatch::Combine(const std::vector<MeshRenderer*>& renderers,
                                                SceneObject* parent, const std::string& name) {
   struct Group {
@@ -45,8 +80,10 @@ std::vector<StaticBatch*> StaticBatch::Combine(const std::vector<MeshRenderer*>&
       it->members.push_back(r);
   }
 
-  const glm::mat4 toParent = parent ? parent->GetTransform().WorldToLocalMatrix() : glm::mat4(1.0f);
   std::vector<StaticBatch*> made;
+  if (!parent) return made;
+  All();  // batches of parents that are gone leave first
+  const glm::mat4 toParent = parent->GetTransform().WorldToLocalMatrix();
   for (const Group& g : groups) {
     if (g.members.size() < 2) continue;
     auto mesh = std::make_shared<Mesh>();
@@ -68,31 +105,30 @@ std::vector<StaticBatch*> StaticBatch::Combine(const std::vector<MeshRenderer*>&
         for (size_t i = first; i + 2 < mesh->indices.size(); i += 3)
           std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
     }
-    mesh->name = name + " " + g.members.front()->materials.front()->name;
-
-    SceneObject* o = SceneObject::Create(mesh->name, parent);
-    o->SetLayer(g.layer);
-    o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(g.members.front()->materials.front());
-    auto* batch = o->AddComponent<StaticBatch>();
-    batch->renderer_ = renderer;
+    auto batch = std::make_unique<StaticBatch>();
+    batch->name_ = name + " " + g.members.front()->materials.front()->name;
+    mesh->name = batch->name_;
+    batch->parent_ = parent;
+    batch->layer_ = g.layer;
+    batch->mesh_ = std::move(mesh);
+    batch->material_ = g.members.front()->materials.front();
     batch->sources_.assign(g.members.begin(), g.members.end());
     batch->SetMerged(true);
-    made.push_back(batch);
+    made.push_back(batch.get());
+    Registry().push_back(std::move(batch));
   }
   return made;
 }
 
 void StaticBatch::SetMerged(bool merged) {
   merged_ = merged;
-  if (MeshRenderer* r = renderer_.Get()) r->visible = merged;
   for (const auto& s : sources_)
     if (MeshRenderer* r = s.Get()) r->visible = !merged;
 }
 
-void StaticBatch::OnDestroy() {
-  if (merged_) SetMerged(false);
+bool StaticBatch::Draws() const {
+  const SceneObject* p = parent_.Get();
+  return merged_ && p && p->ActiveInHierarchy();
 }
 
 }  // namespace Engine

@@ -78,9 +78,10 @@ TEST_F(StaticBatchTest, MergesPerMaterialAndLayerInTheParentsSpaceAndLeavesTheRe
   StaticBatch* low = batches[1];
   ASSERT_EQ(main->Sources().size(), 3u);  // plain (listed twice), turned, mirrored
   EXPECT_EQ(low->Sources().size(), 2u);
-  EXPECT_EQ(low->GetSceneObject()->Layer(), 5);
-  EXPECT_EQ(main->GetSceneObject()->GetTransform().Parent(), &parent->GetTransform());
-  EXPECT_EQ(main->GetComponent<MeshRenderer>()->SharedMaterial(), stone);
+  EXPECT_EQ(low->Layer(), 5);
+  EXPECT_EQ(main->Parent(), parent);
+  EXPECT_EQ(main->SharedMaterial(), stone);
+  EXPECT_TRUE(main->Draws());
   for (MeshRenderer* r : {plain, turned, mirrored, lowA, lowB}) EXPECT_FALSE(r->visible);
   // What cannot draw the same from one mesh, or has no partner, keeps drawing itself.
   for (MeshRenderer* r : {alone, paneA, paneB, ballA, ballB, off, twoMaterials})
@@ -89,9 +90,9 @@ TEST_F(StaticBatchTest, MergesPerMaterialAndLayerInTheParentsSpaceAndLeavesTheRe
 
   // Every source vertex lands where its object showed it; every triangle keeps its front toward
   // its normal (the mirrored one turned back).
-  const Mesh& merged = *main->GetComponent<MeshFilter>()->SharedMesh();
+  const Mesh& merged = *main->SharedMesh();
   ASSERT_EQ(merged.TriangleCount(), 3 * box->TriangleCount());
-  const glm::mat4 toWorld = main->GetTransform().LocalToWorldMatrix();
+  const glm::mat4 toWorld = parent->GetTransform().LocalToWorldMatrix();
   size_t v = 0;
   for (MeshRenderer* r : {plain, turned, mirrored}) {
     const glm::mat4 m = r->GetTransform().LocalToWorldMatrix();
@@ -108,16 +109,22 @@ TEST_F(StaticBatchTest, MergesPerMaterialAndLayerInTheParentsSpaceAndLeavesTheRe
         << "triangle " << i / 3;
   }
 
-  // Drawn separately again for a comparison, then merged; a batch that goes gives its parts back.
+  // Drawn separately again for a comparison, then merged; a batch that ends gives its parts back,
+  // and one whose parent goes goes with it.
   main->SetMerged(false);
-  EXPECT_FALSE(main->GetComponent<MeshRenderer>()->visible);
+  EXPECT_FALSE(main->Draws());
   EXPECT_TRUE(plain->visible && turned->visible && mirrored->visible);
   main->SetMerged(true);
-  EXPECT_TRUE(main->GetComponent<MeshRenderer>()->visible);
   EXPECT_FALSE(plain->visible);
-  World::Get().DestroyNow(main->GetSceneObject());
+  parent->SetActive(false);
+  EXPECT_FALSE(main->Draws());
+  parent->SetActive(true);
+  StaticBatch::Dissolve(main);
   EXPECT_TRUE(plain->visible && turned->visible && mirrored->visible);
-  EXPECT_FALSE(lowA->visible);
+  EXPECT_EQ(StaticBatch::Of(parent), std::vector<StaticBatch*>{low});
+  World::Get().DestroyNow(parent);
+  EXPECT_TRUE(StaticBatch::Of(parent).empty());
+  EXPECT_TRUE(lowA->visible && lowB->visible);
 }
 
 }  // namespace

@@ -19,25 +19,28 @@ struct Drawn {
   glm::vec3 lo{1e9f}, hi{-1e9f};
 };
 
+void Add(Drawn& d, const Mesh& mesh, const glm::mat4& m) {
+  ++d.renderers;
+  d.triangles += mesh.TriangleCount();
+  for (const glm::vec3& p : mesh.positions) {
+    const glm::vec3 w(m * glm::vec4(p, 1));
+    d.lo = glm::min(d.lo, w);
+    d.hi = glm::max(d.hi, w);
+  }
+}
+
 Drawn Count(SceneObject* root) {
   Drawn d;
-  for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
-    if (!r->visible || !r->IsActiveAndEnabled()) continue;
-    const auto& mesh = r->GetComponent<MeshFilter>()->SharedMesh();
-    ++d.renderers;
-    d.triangles += mesh->TriangleCount();
-    const glm::mat4 m = r->GetTransform().LocalToWorldMatrix();
-    for (const glm::vec3& p : mesh->positions) {
-      const glm::vec3 w(m * glm::vec4(p, 1));
-      d.lo = glm::min(d.lo, w);
-      d.hi = glm::max(d.hi, w);
-    }
-  }
+  for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+    if (r->visible && r->IsActiveAndEnabled())
+      Add(d, *r->GetComponent<MeshFilter>()->SharedMesh(), r->GetTransform().LocalToWorldMatrix());
+  for (StaticBatch* b : StaticBatch::Of(root))
+    if (b->Draws()) Add(d, *b->SharedMesh(), root->GetTransform().LocalToWorldMatrix());
   return d;
 }
 
 std::vector<StaticBatch*> Batches() {
-  return Zel::Playground::instance->GetSceneObject()->GetComponentsInChildren<StaticBatch>();
+  return StaticBatch::Of(Zel::Playground::instance->GetSceneObject());
 }
 
 }  // namespace
@@ -86,7 +89,7 @@ TEST_F(TrackBatch, StillPartsDrawMergedInFewerCallsAndGemsAndSpringsDrawAlone) {
       EXPECT_FALSE(s->GetComponentInParent<Zel::Gem>(true)) << "a gem was merged";
       EXPECT_FALSE(s->GetComponentInParent<Zel::Spring>(true)) << "a spring was merged";
     }
-    EXPECT_EQ(b->GetComponent<MeshFilter>()->SharedMesh()->TriangleCount(), triangles);
+    EXPECT_EQ(b->SharedMesh()->TriangleCount(), triangles);
   }
   EXPECT_GT(floors, 3);
 
