@@ -60,19 +60,29 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 // Draws what the world holds now, frames times, each frame finished before the clock stops.
-Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
-  std::vector<double> ms;
-  for (int i = 0; i < frames + 20; ++i) {
+void TimeFrames(GlRenderBackend& backend, int frames, bool ui, std::vector<double>* ms) {
+  for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     backend.DrawFrame(ui ? &CollectUiDrawLists() : nullptr);
     backend.Present();
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
-    if (i >= 20) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (ms) ms->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
+}
+
+Figures FiguresOf(const GlRenderBackend& backend, const std::vector<double>& ms) {
   Figures f{Percentile(ms, 0.5), Percentile(ms, 0.99)};
   CountsOf(backend, f);
   return f;
+}
+
+// The same after 20 frames of warming up.
+Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
+  std::vector<double> ms;
+  TimeFrames(backend, 20, ui, nullptr);
+  TimeFrames(backend, frames, ui, &ms);
+  return FiguresOf(backend, ms);
 }
 
 }  // namespace
@@ -143,17 +153,31 @@ int main(int argc, char** argv) {
   // FILE-separate.png, to compare.
   const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT");
   const bool ui = std::getenv("ZEL_FRAME_BENCH_NO_UI") == nullptr;
-  drawTrack(false);
-  const Figures separate = Measure(backend, frames, ui);
+  // The two take turns in rounds of 25 frames, so a change in the machine's load meets both.
+  std::vector<double> separateMs, mergedMs;
+  Figures separate, race;
+  for (bool merged : {false, true}) {
+    drawTrack(merged);
+    TimeFrames(backend, 20, ui, nullptr);
+  }
+  for (int done = 0; done < frames; done += 25) {
+    const int n = std::min(25, frames - done);
+    drawTrack(false);
+    TimeFrames(backend, n, ui, &separateMs);
+    separate = FiguresOf(backend, separateMs);
+    drawTrack(true);
+    TimeFrames(backend, n, ui, &mergedMs);
+    race = FiguresOf(backend, mergedMs);
+  }
   if (shot) {
+    renderer.SaveScreenshotNow(shot);
+    drawTrack(false);
     std::string path = shot;
     const size_t dot = path.rfind(".png");
     renderer.SaveScreenshotNow(dot == std::string::npos ? path + "-separate"
                                                         : path.insert(dot, "-separate"));
+    drawTrack(true);
   }
-  drawTrack(true);
-  const Figures race = Measure(backend, frames, ui);
-  if (shot) renderer.SaveScreenshotNow(shot);
 
   // The fill floor: a fresh world with one camera, one light and one opaque lit quad over the
   // whole view (the box's front face; its back faces are culled).
