@@ -13,7 +13,7 @@ namespace Zel {
 // fewer draw calls while view culling still drops the stretches behind the camera and far ahead.
 // Only parts that nothing moves, hides or reacts with are merged: an object counts when it and
 // every object above it in its section carry nothing but meshes, colliders and the section's
-// `Road`, and no component of the race refers to it. Gems, springs, boosters, crates, the finish
+// `Road`, and no behaviour under the playground refers to it. Gems, springs, boosters, crates, the finish
 // line and the score zones keep their own renderers.
 class TrackBatcher {
  public:
