@@ -41,6 +41,7 @@ namespace {
 
 struct Figures {
   double p50 = 0, p99 = 0;
+  double submitP50 = 0;  // the main thread's part: DrawFrame's own time, before the finish
   int drawCalls = 0;
   long long triangles = -1, culled = -1;  // -1: a renderer that does not count them
 };
@@ -60,26 +61,34 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 // Draws what the world holds now, frames times, each frame finished before the clock stops.
-void TimeFrames(GlRenderBackend& backend, int frames, bool ui, std::vector<double>* ms) {
+struct Samples {
+  std::vector<double> frame, submit;  // ms
+};
+
+void TimeFrames(GlRenderBackend& backend, int frames, bool ui, Samples* ms) {
+  using Ms = std::chrono::duration<double, std::milli>;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     backend.DrawFrame(ui ? &CollectUiDrawLists() : nullptr);
+    const auto submitted = std::chrono::steady_clock::now();
     backend.Present();
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
-    if (ms) ms->push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (!ms) continue;
+    ms->frame.push_back(Ms(t1 - t0).count());
+    ms->submit.push_back(Ms(submitted - t0).count());
   }
 }
 
-Figures FiguresOf(const GlRenderBackend& backend, const std::vector<double>& ms) {
-  Figures f{Percentile(ms, 0.5), Percentile(ms, 0.99)};
+Figures FiguresOf(const GlRenderBackend& backend, const Samples& ms) {
+  Figures f{Percentile(ms.frame, 0.5), Percentile(ms.frame, 0.99), Percentile(ms.submit, 0.5)};
   CountsOf(backend, f);
   return f;
 }
 
 // The same after 20 frames of warming up.
 Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
-  std::vector<double> ms;
+  Samples ms;
   TimeFrames(backend, 20, ui, nullptr);
   TimeFrames(backend, frames, ui, &ms);
   return FiguresOf(backend, ms);
@@ -154,7 +163,7 @@ int main(int argc, char** argv) {
   const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT");
   const bool ui = std::getenv("ZEL_FRAME_BENCH_NO_UI") == nullptr;
   // The two take turns in rounds of 25 frames, so a change in the machine's load meets both.
-  std::vector<double> separateMs, mergedMs;
+  Samples separateMs, mergedMs;
   Figures separate, race;
   for (bool merged : {false, true}) {
     drawTrack(merged);
@@ -197,10 +206,12 @@ int main(int argc, char** argv) {
   std::printf("frame benchmark at %dx%d, %d frames each (%zu merged track meshes)\n", view.width,
               view.height, frames, batches.size());
   const char* row =
-      "%-17s: p50 %7.2f ms  p99 %7.2f ms  (draw calls %d, triangles %lld, culled %lld)\n";
-  std::printf(row, "race, separate", separate.p50, separate.p99, separate.drawCalls,
-              separate.triangles, separate.culled);
-  std::printf(row, "race frame", race.p50, race.p99, race.drawCalls, race.triangles, race.culled);
+      "%-17s: p50 %7.2f ms  p99 %7.2f ms  submit p50 %5.2f ms  (draw calls %d, triangles %lld, "
+      "culled %lld)\n";
+  std::printf(row, "race, separate", separate.p50, separate.p99, separate.submitP50,
+              separate.drawCalls, separate.triangles, separate.culled);
+  std::printf(row, "race frame", race.p50, race.p99, race.submitP50, race.drawCalls, race.triangles,
+              race.culled);
   std::printf("%-17s: p50 %7.2f ms  p99 %7.2f ms  (draw calls %d)\n", "fill floor", floor.p50,
               floor.p99, floor.drawCalls);
   std::printf("ratio race / floor: p50 %.2f  p99 %.2f (separate: p50 %.2f  p99 %.2f)\n",
