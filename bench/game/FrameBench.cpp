@@ -1,9 +1,10 @@
 // Frame time of a fixed race moment at 540x960 against the fill floor in the same run: one
 // full-screen opaque quad per frame with the lit shader, at the same size. The race runs headless
 // to its moment (level 5, seed 1, 5 seconds in); then the same frame is drawn again and again
-// through the game's renderer, each frame finished (the rasteriser's threads included). Prints
-// p50 and p99 of both and the ratio race / floor. Run by bench/run-frame-bench.sh (Xvfb when
-// there, else SDL's offscreen driver).
+// through the game's renderer, each frame finished (the rasteriser's threads included): first with
+// the track's still parts drawn one by one, then merged as the game draws them. Prints p50 and
+// p99 of each with its draw calls, and the ratio race / floor. Run by bench/run-frame-bench.sh
+// (Xvfb when there, else SDL's offscreen driver).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -25,10 +26,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/util/Random.h"
+#include "game/race/Playground.h"
 #include "game/race/RaceLauncher.h"
+#include "game/race/TrackBatcher.h"
 #include "game/registration/GameRegistration.h"
 
 using namespace Engine;
@@ -37,6 +41,7 @@ namespace {
 
 struct Figures {
   double p50 = 0, p99 = 0;
+  double submitP50 = 0;  // the main thread's part: DrawFrame's own time, before the finish
   int drawCalls = 0;
   long long triangles = -1, culled = -1;  // -1: a renderer that does not count them
 };
@@ -56,19 +61,37 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 // Draws what the world holds now, frames times, each frame finished before the clock stops.
-Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
-  std::vector<double> ms;
-  for (int i = 0; i < frames + 20; ++i) {
+struct Samples {
+  std::vector<double> frame, submit;  // ms
+};
+
+void TimeFrames(GlRenderBackend& backend, int frames, bool ui, Samples* ms) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     backend.DrawFrame(ui ? &CollectUiDrawLists() : nullptr);
+    const auto submitted = std::chrono::steady_clock::now();
     backend.Present();
     glFinish();
     const auto t1 = std::chrono::steady_clock::now();
-    if (i >= 20) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (!ms) continue;
+    ms->frame.push_back(Ms(t1 - t0).count());
+    ms->submit.push_back(Ms(submitted - t0).count());
   }
-  Figures f{Percentile(ms, 0.5), Percentile(ms, 0.99)};
+}
+
+Figures FiguresOf(const GlRenderBackend& backend, const Samples& ms) {
+  Figures f{Percentile(ms.frame, 0.5), Percentile(ms.frame, 0.99), Percentile(ms.submit, 0.5)};
   CountsOf(backend, f);
   return f;
+}
+
+// The same after 20 frames of warming up.
+Figures Measure(GlRenderBackend& backend, int frames, bool ui) {
+  Samples ms;
+  TimeFrames(backend, 20, ui, nullptr);
+  TimeFrames(backend, frames, ui, &ms);
+  return FiguresOf(backend, ms);
 }
 
 }  // namespace
@@ -107,22 +130,63 @@ int main(int argc, char** argv) {
     return 1;
   }
   // ZEL_FRAME_BENCH_HIDE=Name,Name...: objects whose names hold one of these are not drawn (to
-  // see what a part of the picture costs).
-  if (const char* hide = std::getenv("ZEL_FRAME_BENCH_HIDE")) {
-    std::vector<std::string> names;
+  // see what a part of the picture costs). The merged track's objects are named "Track stretch N
+  // MATERIAL"; the parts they merge only draw in the separate pass.
+  std::vector<std::string> hidden;
+  if (const char* hide = std::getenv("ZEL_FRAME_BENCH_HIDE"))
     for (std::string list = hide; !list.empty();) {
       const size_t comma = list.find(',');
-      names.push_back(list.substr(0, comma));
+      hidden.push_back(list.substr(0, comma));
       list = comma == std::string::npos ? "" : list.substr(comma + 1);
     }
+  // The track's still parts as the game draws them (merged per material and stretch), and the
+  // same moment with every part drawn on its own, as before the merge.
+  std::vector<StaticBatch*> batches;
+  if (Zel::Playground::instance) {
+    SceneObject* root = Zel::Playground::instance->GetSceneObject();
+    batches = StaticBatch::Of(root);
+    // ZEL_FRAME_BENCH_STRETCH=METRES: the track merged again in stretches of this length.
+    if (const char* stretch = std::getenv("ZEL_FRAME_BENCH_STRETCH")) {
+      for (StaticBatch* b : batches) StaticBatch::Dissolve(b);
+      batches = Zel::TrackBatcher::Batch(root, static_cast<float>(std::atof(stretch)));
+    }
+  }
+  auto drawTrack = [&](bool merged) {
+    for (StaticBatch* b : batches) b->SetMerged(merged);
     for (MeshRenderer* r : MeshRenderer::All())
-      for (const std::string& n : names)
+      for (const std::string& n : hidden)
         if (!n.empty() && r->GetSceneObject()->Name().find(n) != std::string::npos)
           r->visible = false;
-  }
+  };
+  // ZEL_FRAME_BENCH_SHOT=FILE.png: pictures of both passes, FILE.png (merged) and
+  // FILE-separate.png, to compare.
+  const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT");
   const bool ui = std::getenv("ZEL_FRAME_BENCH_NO_UI") == nullptr;
-  const Figures race = Measure(backend, frames, ui);
-  if (const char* shot = std::getenv("ZEL_FRAME_BENCH_SHOT")) renderer.SaveScreenshotNow(shot);
+  // The two take turns in rounds of 25 frames, so a change in the machine's load meets both.
+  Samples separateMs, mergedMs;
+  Figures separate, race;
+  for (bool merged : {false, true}) {
+    drawTrack(merged);
+    TimeFrames(backend, 20, ui, nullptr);
+  }
+  for (int done = 0; done < frames; done += 25) {
+    const int n = std::min(25, frames - done);
+    drawTrack(false);
+    TimeFrames(backend, n, ui, &separateMs);
+    separate = FiguresOf(backend, separateMs);
+    drawTrack(true);
+    TimeFrames(backend, n, ui, &mergedMs);
+    race = FiguresOf(backend, mergedMs);
+  }
+  if (shot) {
+    renderer.SaveScreenshotNow(shot);
+    drawTrack(false);
+    std::string path = shot;
+    const size_t dot = path.rfind(".png");
+    renderer.SaveScreenshotNow(dot == std::string::npos ? path + "-separate"
+                                                        : path.insert(dot, "-separate"));
+    drawTrack(true);
+  }
 
   // The fill floor: a fresh world with one camera, one light and one opaque lit quad over the
   // whole view (the box's front face; its back faces are culled).
@@ -139,13 +203,19 @@ int main(int argc, char** argv) {
   EngineLoop::Get().RunFrames(1);
   const Figures floor = Measure(backend, frames, false);
 
-  std::printf("frame benchmark at %dx%d, %d frames each\n", view.width, view.height, frames);
-  std::printf(
-      "race frame : p50 %7.2f ms  p99 %7.2f ms  (draw calls %d, triangles %lld, culled %lld)\n",
-      race.p50, race.p99, race.drawCalls, race.triangles, race.culled);
-  std::printf("fill floor : p50 %7.2f ms  p99 %7.2f ms  (draw calls %d)\n", floor.p50, floor.p99,
-              floor.drawCalls);
-  std::printf("ratio race / floor: p50 %.2f  p99 %.2f\n", race.p50 / floor.p50,
-              race.p99 / floor.p99);
+  std::printf("frame benchmark at %dx%d, %d frames each (%zu merged track meshes)\n", view.width,
+              view.height, frames, batches.size());
+  const char* row =
+      "%-17s: p50 %7.2f ms  p99 %7.2f ms  submit p50 %5.2f ms  (draw calls %d, triangles %lld, "
+      "culled %lld)\n";
+  std::printf(row, "race, separate", separate.p50, separate.p99, separate.submitP50,
+              separate.drawCalls, separate.triangles, separate.culled);
+  std::printf(row, "race frame", race.p50, race.p99, race.submitP50, race.drawCalls, race.triangles,
+              race.culled);
+  std::printf("%-17s: p50 %7.2f ms  p99 %7.2f ms  (draw calls %d)\n", "fill floor", floor.p50,
+              floor.p99, floor.drawCalls);
+  std::printf("ratio race / floor: p50 %.2f  p99 %.2f (separate: p50 %.2f  p99 %.2f)\n",
+              race.p50 / floor.p50, race.p99 / floor.p99, separate.p50 / floor.p50,
+              separate.p99 / floor.p99);
   return 0;
 }

@@ -16,18 +16,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 
 namespace Engine {
 
 namespace {
-bool IsTransparent(const Material& m) {
-  const std::string& s = m.Shader();
-  return s.find("Transparent") != std::string::npos || s == "Particle" || s == "Text" ||
-         m.GetFloat("transparent", 0) > 0;
-}
-
 // Below this on-screen radius a mesh's coarse version looks the same.
 constexpr float kCoarseBelowPixels = 20.0f;
 
@@ -331,11 +326,28 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
       if (radiusPx < kCoarseBelowPixels)
         if (const GlMesh* cm = res_->MeshFor(coarse)) gm = cm;
     }
-    if (IsTransparent(*mat)) {
+    if (MeshRenderer::DrawsTransparent(*mat)) {
       later.push_back({key, r, nullptr, gm, mat.get(), model});
       continue;
     }
     opaque.push_back({&res_->Program(mat->Shader()), key, gm, mat.get(), model});
+  }
+  // Merged still meshes: opaque, without coarse versions, in their parent's space.
+  for (const auto& b : StaticBatch::All()) {
+    if (!b->Draws() || !InMask(cam.cullingMask, b->Layer())) continue;
+    const GlMesh* gm = res_->MeshFor(b->SharedMesh());
+    const Material* mat = b->SharedMaterial().get();
+    if (!gm || !mat) continue;
+    const glm::mat4 model = b->Parent()->GetTransform().LocalToWorldMatrix();
+    glm::vec3 lo, hi;
+    Frustum::WorldBox(model, gm->boundsMin, gm->boundsMax, lo, hi);
+    if (!frustum.Meets(lo, hi)) {
+      ++stats_.culled;
+      continue;
+    }
+    const glm::vec3 c = (lo + hi) * 0.5f;
+    const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    opaque.push_back({&res_->Program(mat->Shader()), key, gm, mat, model});
   }
   // Opaque: by program (few), then front to back so the depth test rejects what is hidden
   // before it is shaded, materials together where distances tie.

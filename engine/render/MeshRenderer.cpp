@@ -31,6 +31,12 @@ void MeshRenderer::OnDisable() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
+bool MeshRenderer::DrawsTransparent(const Material& m) {
+  const std::string& s = m.Shader();
+  return s.find("Transparent") != std::string::npos || s == "Particle" || s == "Text" ||
+         m.GetFloat("transparent", 0) > 0;
+}
+
 std::shared_ptr<Material> MeshRenderer::SharedMaterial() {
   return materials.empty() ? nullptr : materials.front();
 }

@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   // This renderer's own copy of its first material (made once, on first call).
   std::shared_ptr<Material> OwnMaterial();
 
+  // Whether a material draws in the blended pass, back to front after the opaque meshes.
+  static bool DrawsTransparent(const Material& m);
+
   // Enabled renderers on active objects, in enabling order.
   static const std::vector<MeshRenderer*>& All();
 

@@ -22,6 +22,7 @@
 #include "game/race/RaceRandom.h"
 #include "game/race/RaceFeedback.h"
 #include "game/race/Road.h"
+#include "game/race/TrackBatcher.h"
 #include "platform/scenes/Popup_SceneLoading.h"
 
 namespace Zel {
@@ -95,6 +96,7 @@ void Playground::CreateRoadsAndSetup() {
   int r = Engine::Random::Global().Int(0, 100);
   jackPot = r <= Config::Rewards().jackPotPossibility;
   Factory::Roads::CreateEnd(root, jackPot);
+  TrackBatcher::BatchIfDrawn(root);
 }
 
 void Playground::ResetPlayer() {

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -168,6 +169,53 @@ TEST_F(RendererGl, ObjectsOutOfViewAreCulledAndCounted) {
   EXPECT_EQ(st.triangles, 24);
   EXPECT_NE(renderer_->StatsLine().find("culled 3"), std::string::npos);
   EXPECT_EQ(PixelAt({0, 0, -0.5f}), glm::u8vec4(255, 255, 255, 255));
+}
+
+// Still meshes merged into one draw show the same picture as drawn one by one: lit, turned,
+// mirrored (its winding turned back) and under a moved parent.
+TEST_F(RendererGl, MergedStillMeshesDrawTheSamePictureInFewerCalls) {
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->AddComponent<Light>();
+  sun->GetTransform().SetEulerAngles({40, -30, 0});
+  auto lit = std::make_shared<Material>("Standard");
+  lit->SetColour({0.9f, 0.6f, 0.3f, 1});
+  std::vector<MeshRenderer*> parts = {Cube({-1.2f, 0.6f, 1}, lit), Cube({1.2f, 0.6f, 2}, lit),
+                                      Cube({-1, -1, 3}, lit), Cube({1.3f, -1.2f, 4}, lit)};
+  parts[1]->GetTransform().SetEulerAngles({25, 40, 10});
+  parts[2]->GetTransform().SetLocalScale({-1, 1.5f, 1});
+  parts[2]->GetTransform().SetEulerAngles({0, 35, 0});
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->GetTransform().SetPosition({0.3f, 0.2f, 0.5f});
+  holder->GetTransform().SetEulerAngles({0, 0, 15});
+  EngineLoop::Get().RunFrames(1);
+  auto frame = [&](RenderStats& st) {
+    renderer_->Backend().DrawFrame(nullptr);
+    st = renderer_->LastStats();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->Backend().ReadPixels(rgba, w, h));
+    return rgba;
+  };
+  RenderStats separate, merged;
+  const std::vector<uint8_t> before = frame(separate);
+  ASSERT_EQ(StaticBatch::Combine(parts, holder, "Batch").size(), 1u);
+  const std::vector<uint8_t> after = frame(merged);
+  EXPECT_EQ(separate.drawCalls - merged.drawCalls, 3);
+  EXPECT_EQ(merged.triangles, separate.triangles);
+  ASSERT_EQ(before.size(), after.size());
+  // Vertices moved on the CPU instead of in the shader may round a pixel's edge or a colour
+  // level differently; a face lit or culled the wrong way changes thousands.
+  int differ = 0, covered = 0;
+  for (size_t i = 0; i < before.size(); i += 4) {
+    if (before[i] || before[i + 1] || before[i + 2]) ++covered;
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(before[i + k] - after[i + k]) > 2) {
+        ++differ;
+        break;
+      }
+  }
+  EXPECT_GT(covered, 20000);
+  EXPECT_LE(differ, 20);
 }
 
 TEST_F(RendererGl, SpheresFewPixelsWideDrawTheirCoarseMesh) {
