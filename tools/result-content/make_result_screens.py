@@ -121,10 +121,11 @@ def win_screen():
         ]),
         node('Added', [centred((400, 110), (0, 160)), text('', 80, GEM)], active=False),
         # Kept above the banner's strip at the screen's bottom.
-        sparkle(button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
+        sparkle(button('AdButton', (640, 190), (0, 5), GREEN, 'CLAIM x5', 76,
                        extra=(show_hide(POP, POP_OUT),), sprite='Video')),
         # Fades in place: a finger can press it the moment it appears.
-        button('NoButton', (420, 120), (0, -170), GREY, 'no, thanks', 52,
+        # A finger's width below the claim, so a miss does not decline it.
+        button('NoButton', (420, 110), (0, -175), GREY, 'no, thanks', 52,
                extra=(show_hide(FADE, QUICK_FADE),)),
         node('Next', [rect((0, 0), (1, 1)), show_hide(POP, POP_OUT)], [
             button('NextButton', (560, 190), (0, -110), ORANGE, 'NEXT', 80),
