@@ -38,7 +38,9 @@ def button(name, size, pos, colour, label, label_size=64, extra=(), sprite=None)
         # After the label: the screens write their captions into the button's first text.
         children.append(node('Icon', [rect((0, 0.5), (0, 0.5), (96, 96), (22, 0), (0, 0.5)),
                                       icon(sprite)]))
-    return node(name, [centred(size, pos), image(colour), {'type': 'Button'}, *extra], children)
+    # Every press clicks, as on every other screen.
+    return node(name, [centred(size, pos), image(colour), {'type': 'Button'},
+                       {'type': 'UiButtonSound'}, *extra], children)
 
 
 def screen(name, components, children):
@@ -204,7 +206,8 @@ def rateus_popup():
         stars.append(node('Star%d' % (i + 1), [
             centred((140, 140), (x, 0)),
             image(WHITE, sprite='Sprites/Icons/StarEmpty', preserveAspect=True),
-            {'type': 'Button'}, {'type': 'RateStar', 'fields': {'value': i + 1}}], [
+            {'type': 'Button'}, {'type': 'UiButtonSound'},
+            {'type': 'RateStar', 'fields': {'value': i + 1}}], [
             node('On', [rect((0, 0), (1, 1)), icon('Star')], active=False),
         ]))
     return popup('Popup_Rateus', [{'type': 'Popup_Rateus', 'fields': {
