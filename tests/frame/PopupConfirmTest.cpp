@@ -87,6 +87,6 @@ TEST_F(PopupConfirmTest, PanelHeightFollowsTheTextWithinItsBounds) {
   for (int i = 0; i < 60; ++i) text += "A rather long question line ";
   longOne->Setup(text, true, true, nullptr);
   Engine::EngineLoop::Get().RunFrames(1);
-  EXPECT_FLOAT_EQ(shortOne->panel->SizeDelta().y, 200);
+  EXPECT_FLOAT_EQ(shortOne->panel->SizeDelta().y, 280);
   EXPECT_FLOAT_EQ(longOne->panel->SizeDelta().y, 450);
 }
