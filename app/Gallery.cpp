@@ -40,6 +40,7 @@
 #include "game/meta/land/Popup_NewLandUnlocked.h"
 #include "game/meta/land/State_Land.h"
 #include "game/meta/land/State_Map.h"
+#include "game/meta/shop/Scene_Shop.h"
 #include "game/meta/shop/State_Shop.h"
 #include "game/race/AutoPilot.h"
 #include "game/race/LevelEndEntery.h"
@@ -104,6 +105,12 @@ Sim::TestAdPanel* AdPanel() {
   for (Engine::SceneObject* root : Engine::World::Get().Roots())
     if (auto* panel = root->GetComponent<Sim::TestAdPanel>()) return panel;
   return Sim::TestAdPanel::Install();
+}
+
+Zel::Scene_Shop* TheShop() {
+  for (Engine::SceneObject* root : Engine::World::Get().Roots())
+    for (Zel::Scene_Shop* shop : root->GetComponentsInChildren<Zel::Scene_Shop>()) return shop;
+  return nullptr;
 }
 
 template <class T>
@@ -342,6 +349,13 @@ Engine::Routine Gallery::Tour() {
   for (end = deadline(kPatience); waiting(end, Current<Zel::State_Shop>());)
     co_await Engine::NextFrame();
   if (reached("shop", Current<Zel::State_Shop>())) co_await Shot("shop", 3);
+  // Each further page has its own title and buttons: turned as a player does, with the arrow.
+  for (const char* page : {"shop-legendary", "shop-video", "shop-inventory"}) {
+    Zel::Scene_Shop* shop = TheShop();
+    if (!reached(page, shop && Current<Zel::State_Shop>())) continue;
+    Tap(shop->nextPageButton.Get());
+    co_await Shot(page, 1.5);
+  }
   closePopups();
 
   Zel::State_Land::Open();

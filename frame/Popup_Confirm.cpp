@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "frame/AudioManager.h"
+
 namespace Lumora {
 
-void Popup_Confirm::Hook(Engine::UI::Button* button, bool answer) {
+void Popup_Confirm::Hook(Engine::UI::Button* button, bool answer, bool clicks) {
   if (!button) return;
   Engine::Ref<Popup_Confirm> self = this;
-  uint64_t id = button->onClick.Add([self, answer] {
-    if (self) self->Close(answer);
+  uint64_t id = button->onClick.Add([self, answer, clicks] {
+    if (!self) return;
+    if (clicks && self->clickSound) AudioManager::PlaySound(self->clickSound);
+    self->Close(answer);
   });
   hooks_.emplace_back(button, id);
 }
@@ -30,13 +34,13 @@ Popup_Confirm* Popup_Confirm::Setup(bool displayOkButton, bool displayCancelButt
   hooks_.clear();
   if (okButton) okButton->GetSceneObject()->SetActive(displayOkButton);
   if (cancelButton) cancelButton->GetSceneObject()->SetActive(displayCancelButton);
-  Hook(okButton.Get(), true);
-  Hook(cancelButton.Get(), false);
+  Hook(okButton.Get(), true, true);
+  Hook(cancelButton.Get(), false, true);
   // The prefab lays the two buttons out side by side; a lone one stands in the middle.
   const bool both = displayOkButton && displayCancelButton;
   Place(okButton.Get(), okX_, both);
   Place(cancelButton.Get(), cancelX_, both);
-  if (displayCancelButton) Hook(backgroundCancelButton.Get(), false);
+  if (displayCancelButton) Hook(backgroundCancelButton.Get(), false, false);
   if (displayOkButton && descLabel) {
     if (auto* rect = Engine::RectTransform::Of(descLabel->GetSceneObject())) {
       glm::vec2 min = rect->OffsetMin();

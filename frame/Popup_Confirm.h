@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,9 +24,11 @@ class Popup_Confirm : public GameState {
   Engine::Ref<Engine::UI::Button> okButton;
   Engine::Ref<Engine::UI::Button> cancelButton;
   Engine::Ref<Engine::UI::Button> backgroundCancelButton;
+  // Played when OK or cancel is pressed (a tap beside the box stays quiet), like every button.
+  std::shared_ptr<Engine::AudioClip> clickSound;
   std::function<void(bool)> callbackFunc;
   ZEL_FIELDS(GameState, minHeight, maxHeight, buttonSize, panel, descLabel, okButton, cancelButton,
-             backgroundCancelButton)
+             backgroundCancelButton, clickSound)
 
   Popup_Confirm* Setup(bool displayOkButton, bool displayCancelButton,
                        std::function<void(bool)> callback);
@@ -42,7 +45,7 @@ class Popup_Confirm : public GameState {
   static std::string Format(const std::string& text, const std::vector<std::string>& args);
 
  private:
-  void Hook(Engine::UI::Button* button, bool answer);
+  void Hook(Engine::UI::Button* button, bool answer, bool clicks);
   // Puts a button at its laid-out x when it has a partner, in the middle when alone.
   static void Place(Engine::UI::Button* button, std::optional<float>& laidOutX, bool beside);
   std::vector<std::pair<Engine::Ref<Engine::UI::Button>, uint64_t>> hooks_;

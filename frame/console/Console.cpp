@@ -159,7 +159,15 @@ void Console::BrowseHistory() {
 
 void Console::OnFrame() {
   UpdateFps();
-  if (Engine::Input::GetKeyDown(Engine::Key::BackQuote)) SetShown(!Shown());
+  if (Engine::Input::GetKeyDown(Engine::Key::BackQuote)) {
+    SetShown(!Shown());
+    // Opened from the keyboard, the next keys are the command: the field takes them at once.
+    if (Shown() && userInput) {
+      if (auto* es = Engine::UI::EventSystem::Current())
+        es->SetSelectedGameObject(userInput->GetSceneObject());
+      userInput->ActivateInputField();
+    }
+  }
   BrowseHistory();
   UpdateList();
 }

@@ -14,19 +14,21 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every screen, popup and race moment the gallery must reach.
-const std::set<std::string> kSteps = {"main",        "locked-popup", "settings",
-                                      "chest",       "daily-reward", "inventory-offer",
-                                      "rate-us",     "shop",         "land",
-                                      "map",         "race-start",   "pause",
-                                      "race-middle", "race-finish",  "win-celebration",
-                                      "win",         "lose",         "console",
-                                      "race-squash", "race-hold",    "no-internet",
-                                      "new-land",    "win-gems"};
+const std::set<std::string> kSteps = {"main",        "locked-popup",  "settings",
+                                      "chest",       "daily-reward",  "inventory-offer",
+                                      "rate-us",     "shop",          "land",
+                                      "map",         "race-start",    "pause",
+                                      "race-middle", "race-finish",   "win-celebration",
+                                      "win",         "lose",          "console",
+                                      "race-squash", "race-hold",     "no-internet",
+                                      "new-land",    "win-gems",      "shop-legendary",
+                                      "shop-video",  "shop-inventory"};
 
 // Screens with buttons and labels of their own; the race moments show only the race's HUD.
 const std::set<std::string> kMetaScreens = {
     "main", "locked-popup", "settings", "chest", "daily-reward", "inventory-offer", "rate-us",
-    "shop", "land", "map", "pause", "win", "lose", "no-internet", "new-land", "win-gems",
+    "shop", "shop-legendary", "shop-video", "shop-inventory", "land", "map", "pause", "win", "lose",
+    "no-internet", "new-land", "win-gems",
     // The testers' console too: its command row is pressed on a phone with the banner up.
     "console"};
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,34 @@ TEST(ShippedContent, DailyRewardPackChancesStayWithinOneHundredPercent) {
   int tables = 0;
   CheckPacks((*daily)["dailyReward"], "dailyReward", tables);
   EXPECT_EQ(tables, 1);
+}
+
+// Every button under n that a finger presses without hearing it.
+void SilentButtons(const nlohmann::json& n, const std::string& path,
+                   std::vector<std::string>& silent) {
+  bool button = false, sound = false;
+  for (const auto& c : n.value("components", nlohmann::json::array())) {
+    button = button || c.value("type", "") == "Button";
+    sound = sound || c.value("type", "") == "UiButtonSound";
+  }
+  const std::string here = path + "/" + n.value("name", "?");
+  if (button && !sound) silent.push_back(here);
+  for (const auto& child : n.value("children", nlohmann::json::array()))
+    SilentButtons(child, here, silent);
+}
+
+// The result screen, its popups and the chest click like every other screen's buttons.
+TEST(ShippedContent, EveryButtonOfTheResultAndChestScreensClicks) {
+  for (const char* name : {"State_Win", "Popup_Pause", "Popup_Prelose", "Popup_Lose",
+                           "Popup_Rateus", "Popup_Settings", "Popup_Chest", "Popup_Rewards"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(fs::path(ZEL_SOURCE_DIR) / "assets" / "States" /
+                     (std::string(name) + ".prefab.json"));
+    ASSERT_TRUE(in) << name;
+    std::vector<std::string> silent;
+    SilentButtons(nlohmann::json::parse(in), "", silent);
+    EXPECT_TRUE(silent.empty()) << nlohmann::json(silent).dump();
+  }
 }
 
 }  // namespace

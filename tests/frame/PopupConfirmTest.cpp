@@ -1,8 +1,11 @@
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
+#include "frame/AudioManager.h"
 #include "frame/FrameComponents.h"
 #include "frame/GameManager.h"
 #include "frame/Popup_Confirm.h"
@@ -87,6 +90,26 @@ TEST_F(PopupConfirmTest, PanelHeightFollowsTheTextWithinItsBounds) {
   for (int i = 0; i < 60; ++i) text += "A rather long question line ";
   longOne->Setup(text, true, true, nullptr);
   Engine::EngineLoop::Get().RunFrames(1);
-  EXPECT_FLOAT_EQ(shortOne->panel->SizeDelta().y, 200);
+  EXPECT_FLOAT_EQ(shortOne->panel->SizeDelta().y, 280);
   EXPECT_FLOAT_EQ(longOne->panel->SizeDelta().y, 450);
+}
+
+// OK and cancel click as every button does; the dimmed background that also answers stays quiet.
+TEST_F(PopupConfirmTest, TheAnswerButtonsClickAndTheBackgroundStaysQuiet) {
+  Engine::AudioSystem::Install(std::make_unique<Engine::NullAudioBackend>());
+  AudioManager::OnInitialize();
+  auto clicks = [] { return AudioManager::soundSource->OneShotCount(); };
+  auto* beside = GameManager::OpenPopup<Popup_Confirm>();
+  ASSERT_TRUE(beside->clickSound);
+  beside->Setup("Quit the game?", true, true, nullptr);
+  beside->backgroundCancelButton->onClick.Invoke();
+  EXPECT_EQ(clicks(), 0);
+  for (bool ok : {true, false}) {
+    auto* popup = GameManager::OpenPopup<Popup_Confirm>();
+    popup->Setup("Quit the game?", true, true, nullptr);
+    const int before = clicks();
+    (ok ? popup->okButton : popup->cancelButton)->onClick.Invoke();
+    EXPECT_EQ(clicks(), before + 1) << ok;
+  }
+  Engine::AudioSystem::Uninstall();
 }

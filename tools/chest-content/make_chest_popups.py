@@ -44,7 +44,8 @@ def chest():
                              {"title": "open", "name": "ChestOpen",
                               "clip": "Game/Animations/ChestOpen", "id": 1}]}}], [lid, body])
     button = sparkle(node("Button", [rect((560, 180), (0, -460)), image((0.3, 0.75, 0.3, 1)),
-                                     {"type": "Button"}], [label("OPEN", 90)]))
+                                     {"type": "Button"}, {"type": "UiButtonSound"}],
+                                [label("OPEN", 90)]))
     panel = node("Panel", [rect((880, 1200)), image((0.16, 0.2, 0.32, 0.96), False),
                            show_hide(5, 8)],
                  [node("Title", [rect((800, 160), (0, 480)), text("DAILY CHEST", 100,
@@ -67,7 +68,8 @@ def rewards():
     empty = node("Empty", [rect((700, 360), (0, 60)),
                            text("The chest was empty!", 70, (0.85, 0.85, 0.9, 1))])
     close = node("Close", [rect((520, 170), (0, -330)), image((1.0, 0.55, 0.2, 1)),
-                           {"type": "Button"}, {"type": "UiBackButton"}], [label("OK", 80)])
+                           {"type": "Button"}, {"type": "UiBackButton"}, {"type": "UiButtonSound"}],
+                 [label("OK", 80)])
     panel = node("Panel", [rect((820, 900)), image((0.16, 0.2, 0.32, 0.96), False),
                            show_hide(5, 8)],
                  [node("Title", [rect((740, 150), (0, 330)), text("YOU GOT", 100,

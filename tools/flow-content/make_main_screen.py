@@ -73,7 +73,8 @@ def page_button(name, label, page, x, colour, lock_text, sprite):
                        {'type': 'UiButtonSound'}, {'type': 'UiViewOnLevel'}], [
         node('Icon', [rect((0.5, 1), (0.5, 1), (100, 100), (0, -14), (0.5, 1)), icon(sprite)]),
         node('Label', [rect((0, 0), (1, 0), (0, 70), (0, 10), (0.5, 0)), text(label, 56)]),
-        node('Lock', [rect((1, 1), (1, 1), (210, 64), (20, 20), (1, 1)), image(BADGE, False)], [
+        # Above the icon, poking out of the button's top corner.
+        node('Lock', [rect((1, 1), (1, 1), (210, 64), (20, 54), (1, 1)), image(BADGE, False)], [
             node('Icon', [rect((0, 0.5), (0, 0.5), (48, 48), (8, 0), (0, 0.5)), icon('Lock')]),
             node('Text', [rect((0, 0), (1, 1), (-56, 0), (26, 0)), text(lock_text, 34, KEY)]),
         ]),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the inventory reward popup, assets/States/Popup_InventoryReward.prefab.json (1080x1920
 reference): a dimmed backdrop, a panel with a title, a lit stage where the offered hero's model
-stands, a big "take with an ad" button and a small "no thanks" under it. Run from anywhere; the
+stands, a big "take with an ad" button and a small "no, thanks" under it. Run from anywhere; the
 output is committed.
 """
 import os
@@ -49,7 +49,7 @@ def popup():
                                {'type': 'RawImage', 'fields': {'raycastTarget': False}}]),
         ]),
         sparkle(button('WatchAd', 'TAKE IT', (640, 180), (0, -390), GREEN, 64, icon='Video')),
-        button('LoseIt', 'no thanks', (360, 100), (0, -550), GREY, 44),
+        button('LoseIt', 'no, thanks', (360, 100), (0, -550), GREY, 44),
     ])
     return {
         'name': 'Popup_InventoryReward',

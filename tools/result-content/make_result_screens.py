@@ -38,7 +38,9 @@ def button(name, size, pos, colour, label, label_size=64, extra=(), sprite=None)
         # After the label: the screens write their captions into the button's first text.
         children.append(node('Icon', [rect((0, 0.5), (0, 0.5), (96, 96), (22, 0), (0, 0.5)),
                                       icon(sprite)]))
-    return node(name, [centred(size, pos), image(colour), {'type': 'Button'}, *extra], children)
+    # Every press clicks, as on every other screen.
+    return node(name, [centred(size, pos), image(colour), {'type': 'Button'},
+                       {'type': 'UiButtonSound'}, *extra], children)
 
 
 def screen(name, components, children):
@@ -121,10 +123,11 @@ def win_screen():
         ]),
         node('Added', [centred((400, 110), (0, 160)), text('', 80, GEM)], active=False),
         # Kept above the banner's strip at the screen's bottom.
-        sparkle(button('AdButton', (640, 190), (0, -10), GREEN, 'CLAIM x5', 76,
+        sparkle(button('AdButton', (640, 190), (0, 5), GREEN, 'CLAIM x5', 76,
                        extra=(show_hide(POP, POP_OUT),), sprite='Video')),
         # Fades in place: a finger can press it the moment it appears.
-        button('NoButton', (420, 120), (0, -170), GREY, 'no, thanks', 52,
+        # A finger's width below the claim, so a miss does not decline it.
+        button('NoButton', (420, 110), (0, -175), GREY, 'no, thanks', 52,
                extra=(show_hide(FADE, QUICK_FADE),)),
         node('Next', [rect((0, 0), (1, 1)), show_hide(POP, POP_OUT)], [
             button('NextButton', (560, 190), (0, -110), ORANGE, 'NEXT', 80),
@@ -203,7 +206,8 @@ def rateus_popup():
         stars.append(node('Star%d' % (i + 1), [
             centred((140, 140), (x, 0)),
             image(WHITE, sprite='Sprites/Icons/StarEmpty', preserveAspect=True),
-            {'type': 'Button'}, {'type': 'RateStar', 'fields': {'value': i + 1}}], [
+            {'type': 'Button'}, {'type': 'UiButtonSound'},
+            {'type': 'RateStar', 'fields': {'value': i + 1}}], [
             node('On', [rect((0, 0), (1, 1)), icon('Star')], active=False),
         ]))
     return popup('Popup_Rateus', [{'type': 'Popup_Rateus', 'fields': {

@@ -187,7 +187,8 @@ def controls():
         button('Back', (150, 110), (30, -10), PANEL, [
             node('Label', [rect((0, 0), (1, 1)), text('BACK', 40)]),
         ], anchor=(0, 0.5)),
-        node('Title', [centre((460, 110), (0, -10)), text('normal', 76, WHITE), outline()]),
+        # Between the back button and the gem counter, sized for the longest page title.
+        node('Title', [centre((540, 110), (-75, -10)), text('normal', 56, WHITE), outline()]),
         gem_counter(),
     ])
     # Arrows either side of the slots (the slot canvas sits a little below the screen's middle).

@@ -110,10 +110,12 @@ void Scene_Shop::UpdateVisual() {
   } catch (const std::exception& e) {
     Engine::Log::Error(std::string("[Shop] ") + e.what());
   }
+  // A short page is shipped content (the inventory page has five heroes), not a fault: noted in
+  // the log, kept off the player's terminal.
   if (models.size() < itemHolders.size())
-    Engine::Log::Warning("[Shop] page " + std::to_string(static_cast<int>(currentPage)) + " has " +
-                         std::to_string(models.size()) + " heroes for " +
-                         std::to_string(itemHolders.size()) + " slots");
+    Engine::Log::Info("[Shop] page " + std::to_string(static_cast<int>(currentPage)) + " has " +
+                      std::to_string(models.size()) + " heroes for " +
+                      std::to_string(itemHolders.size()) + " slots");
   // Slots without a model stay empty and out of prices and lotteries.
   filled_ = std::min(models.size(), itemHolders.size());
   const bool inventory = currentPage == Page::Inventory;

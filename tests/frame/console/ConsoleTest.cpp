@@ -320,6 +320,12 @@ TEST_F(ConsoleTest, TheDevKeyShowsAndHidesTheWindowAndTypedLinesRun) {
   script->PressKey(Engine::Key::BackQuote);
   Engine::EngineLoop::Get().RunFrames(2);
   EXPECT_TRUE(c->Shown());
+  // Opened from the keyboard, the field takes the keys that follow without a click.
+  EXPECT_TRUE(c->userInput->IsFocused());
+  script->Type("test");
+  Engine::EngineLoop::Get().RunFrames(2);
+  EXPECT_EQ(c->userInput->text, "test");
+  c->userInput->SetText("");
   c->toggleButton->onClick.Invoke();
   EXPECT_FALSE(c->Shown());
   c->toggleButton->onClick.Invoke();
