@@ -60,9 +60,10 @@ void SilentButtons(const nlohmann::json& n, const std::string& path,
 }
 
 // The result screen, its popups and the chest click like every other screen's buttons.
-TEST(ShippedContent, EveryButtonOfTheResultAndChestScreensClicks) {
-  for (const char* name : {"State_Win", "Popup_Pause", "Popup_Prelose", "Popup_Lose",
-                           "Popup_Rateus", "Popup_Settings", "Popup_Chest", "Popup_Rewards"}) {
+TEST(ShippedContent, EveryButtonOfTheRaceResultAndChestScreensClicks) {
+  for (const char* name :
+       {"State_Win", "Popup_Pause", "Popup_Prelose", "Popup_Lose", "Popup_Rateus", "Popup_Settings",
+        "Popup_Chest", "Popup_Rewards", "State_Playing"}) {
     SCOPED_TRACE(name);
     std::ifstream in(fs::path(ZEL_SOURCE_DIR) / "assets" / "States" /
                      (std::string(name) + ".prefab.json"));

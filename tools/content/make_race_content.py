@@ -819,7 +819,7 @@ def tutorial_overlay():
                 rect((1, 1), (1, 1), (150, 60), (-24, -236), (1, 1)),
                 {'type': 'Image', 'fields': {'sprite': 'Sprites/Race/Pill', 'type': 1,
                                              'color': [0, 0, 0, 0.45]}},
-                {'type': 'Button'}],
+                {'type': 'Button'}, {'type': 'UiButtonSound'}],
              'children': [label('Label', 'SKIP', 30, rect((0, 0), (1, 1)))]}]}
 
 
@@ -919,7 +919,7 @@ def layouts():
             gem_counter(),
             {'name': 'Pause', 'components': [rect((1, 1), (1, 1), (84, 84), (-24, -24), (1, 1)),
                                              {'type': 'Image', 'fields': {'color': [0, 0, 0, 0.45]}},
-                                             {'type': 'Button'}],
+                                             {'type': 'Button'}, {'type': 'UiButtonSound'}],
              'children': [
                  {'name': 'Bar_L', 'components': [rect((0.5, 0.5), (0.5, 0.5), (12, 40), (-11, 0)),
                                                   {'type': 'Image', 'fields': {

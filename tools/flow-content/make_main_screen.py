@@ -108,7 +108,7 @@ def main_screen():
             node('Finger', [rect((0.5, 1), (0.5, 1), (130, 130), (60, 0), (0.5, 1)),
                             icon('Hand')]),
             node('Hint', [rect((0, 0), (1, 0), (0, 80), (0, 0), (0.5, 0)),
-                          text('HOLD TO RUN', 64),
+                          text('HOLD TO WALK', 64),
                           {'type': 'Outline', 'fields': {'effectColor': [0.1, 0.08, 0.2, 0.9],
                                                          'effectDistance': [3, -3]}}]),
         ]),
