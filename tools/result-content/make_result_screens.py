@@ -99,6 +99,12 @@ def win_screen():
             'velocityOverLife': {'keys': [{'time': 0, 'value': 0, 'outTangent': 2.4},
                                           {'time': 1, 'value': 1, 'inTangent': 0}]}}}]),
         node('Cup', [centred((300, 300), (0, 50)), icon('Trophy')]),
+        # A first place also earns a land key: shown beside the cup, as the profile counts it.
+        node('Key', [centred((260, 130), (300, 150))], [
+            node('Icon', [rect((0, 0.5), (0, 0.5), (120, 120), (0, 0), (0, 0.5)), icon('Key')]),
+            node('Amount', [rect((1, 0.5), (1, 0.5), (140, 120), (0, 0), (1, 0.5)),
+                            text('+1', 80, GOLD, 3)]),
+        ]),
         node('Text', [centred((1000, 140), (0, -200)), text('1st place!', 96, GOLD)]),
     ], active=False)
 
