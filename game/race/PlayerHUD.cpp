@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PictureWork.h"
@@ -149,6 +150,9 @@ void PlayerHUD::LayOutAll() {
         if (tries == 1) fade = 0;  // still covered one step up: it stays out of sight
       }
     }
+    // A bot's label reaching past the side of the screen would show in part ("2n"): it fades.
+    const float width = static_cast<float>(Engine::Screen::Width());
+    if (onScreen && !h.own_ && (r.x < 0 || r.z > width)) fade = 0;
     if (!onScreen) fade = 0;
     h.targetAlpha_ = h.showing ? fade : 0;
     h.screenRect_ = onScreen ? r : glm::vec4(0);

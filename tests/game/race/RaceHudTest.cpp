@@ -1,4 +1,5 @@
 #include "RaceFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PictureWork.h"
 #include "engine/ui/RectTransform.h"
@@ -98,10 +99,35 @@ TEST_F(RaceHud, LabelsStayAboveTheirRunnersNeverOverlapAndFadeWithDistance) {
   }
 
   // Once the bot beside the player moves off, its label comes back at its normal height.
-  Place(Bot(1), {-3, 0, 4});
+  Place(Bot(1), {-1.5f, 0, 4});
   Hold(60);
   EXPECT_NEAR(Bot(1)->playerUI->Alpha(), 1, 1e-3);
   EXPECT_EQ(Bot(1)->playerUI->Lift(), 0);
+}
+
+// A bot's label never shows cut by the screen's side: while any of it would stand past the edge it
+// is faded out, and it shows again whole once the bot is back in view.
+TEST_F(RaceHud, ALabelAtTheScreensSideFadesRatherThanShowingInPart) {
+  Place(Bot(1), {-3, 0, 70});  // both out of the way: far, faded
+  Place(Bot(3), {3, 0, 70});
+  const float width = static_cast<float>(Engine::Screen::Width());
+  int cut = 0, whole = 0;
+  for (float x = 0; x < 12; x += 0.5f) {
+    Place(Bot(2), {x, 0, 4});
+    Hold(60);
+    PlayerHUD* hud = Bot(2)->playerUI.Get();
+    const glm::vec4 r = hud->ScreenRect();
+    if (r == glm::vec4(0)) continue;  // off the screen altogether
+    if (r.x >= 0 && r.z <= width) {
+      ++whole;
+      EXPECT_NEAR(hud->Alpha(), 1, 1e-3) << x;
+    } else {
+      ++cut;
+      EXPECT_NEAR(hud->Alpha(), 0, 1e-3) << x;
+    }
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(cut, 0);
 }
 
 }  // namespace RaceTest
