@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "game/replay/ContentDigest.h"
 #include "game/replay/RaceRecording.h"
 #include "game/replay/RaceReplay.h"
 
@@ -82,6 +84,61 @@ TEST(RaceReplayFolder, KeepsTheNewestTwenty) {
   EXPECT_EQ(left, Zel::RaceReplay::kKept);
   EXPECT_TRUE(fs::exists(dir / "notes.txt"));
   fs::remove_all(dir);
+}
+
+// The recording's content identity: the same bytes give the same digest wherever the folder is;
+// any change to any file gives another one.
+TEST(ContentDigest, ChangesWithAnyFileAndOnlyThen) {
+  const fs::path base = fs::temp_directory_path() / ("zel-content-" + std::to_string(getpid()));
+  auto write = [](const fs::path& f, const std::string& bytes) {
+    fs::create_directories(f.parent_path());
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const std::string large(600 * 1024, 'm');  // larger than a read block
+  auto lay = [&](const fs::path& root) {
+    fs::remove_all(root);
+    write(root / "config/game.json", R"({"speed":12})");
+    write(root / "config/ab", "ab");
+    write(root / "config/c", "c");
+    write(root / "music/theme.ogg", large);
+  };
+  const fs::path root = base / "a";
+  lay(root);
+  const std::string original = Zel::ContentDigest::Of(root);
+  EXPECT_EQ(original.size(), 32u);
+  EXPECT_EQ(Zel::ContentDigest::Of(root), original);
+  lay(base / "elsewhere" / "assets");
+  EXPECT_EQ(Zel::ContentDigest::Of(base / "elsewhere" / "assets"), original)
+      << "the same content in another folder";
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a byte of a small file", [&] { write(root / "config/game.json", R"({"speed":13})"); }},
+      {"a byte in the middle of a large file",
+       [&] {
+         std::string other = large;
+         other[other.size() / 2] = 'n';
+         write(root / "music/theme.ogg", other);
+       }},
+      {"a byte moved from one file to the next",
+       [&] {
+         write(root / "config/ab", "a");
+         write(root / "config/c", "bc");
+       }},
+      {"a file added", [&] { write(root / "config/new.json", "{}"); }},
+      {"an empty file added", [&] { write(root / "config/empty", ""); }},
+      {"a file removed", [&] { fs::remove(root / "config/c"); }},
+      {"a file renamed", [&] { fs::rename(root / "config/c", root / "config/d"); }},
+      {"a file moved to another folder", [&] { fs::rename(root / "config/c", root / "music/c"); }},
+  };
+  for (const auto& c : changes) {
+    lay(root);
+    c.change();
+    EXPECT_NE(Zel::ContentDigest::Of(root), original) << c.what;
+  }
+  fs::remove_all(base);
 }
 
 }  // namespace
