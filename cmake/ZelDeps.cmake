@@ -66,4 +66,11 @@ if(NOT ZEL_SHARED_LIBS)
   if(ZEL_STB_ARCHIVE)
     set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES "${ZEL_STB_ARCHIVE};m")
   endif()
+  # libcrypto's shared object alone costs the loader some 21,000 relocations at every start. The
+  # executable exports none of its symbols, so libcurl (opened on first use) keeps its own copy.
+  find_library(ZEL_CRYPTO_ARCHIVE NAMES libcrypto.a)
+  if(ZEL_CRYPTO_ARCHIVE)
+    set_target_properties(OpenSSL::Crypto PROPERTIES IMPORTED_LOCATION "${ZEL_CRYPTO_ARCHIVE}"
+      INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS};Threads::Threads")
+  endif()
 endif()

@@ -71,8 +71,10 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: freeing every cached asset one by one at exit only delays the end of the
+  // process, and the cache holds nothing that must be written.
+  static State* s = new State;
+  return *s;
 }
 
 void DropRetained(State& s) {

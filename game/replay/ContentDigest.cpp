@@ -47,9 +47,13 @@ std::string ContentDigest::Of(const fs::path& root) {
         name + '\0' + std::to_string(readable ? static_cast<long long>(st.st_size) : -1) + '\0';
     XXH3_128bits_update(state.get(), head.data(), head.size());
     if (readable) {
+      // Up to the size measured: the read that would only say "end of file" is not made.
+      int64_t left = st.st_size;
       ssize_t n;
-      while ((n = ::read(fd, block.get(), kBlock)) > 0)
+      while (left > 0 && (n = ::read(fd, block.get(), kBlock)) > 0) {
         XXH3_128bits_update(state.get(), block.get(), static_cast<size_t>(n));
+        left -= n;
+      }
     }
     if (fd >= 0) ::close(fd);
   }
