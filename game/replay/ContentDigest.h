@@ -10,6 +10,11 @@ namespace Zel {
 class ContentDigest {
  public:
   static std::string Of(const std::filesystem::path& root);
+  // The same digest, kept in cacheFile under a key of every file's name, size and change times
+  // (and the folder's own path): while no file changes, a start only looks at the files. A file
+  // changed within the last settleSeconds is not trusted to its times and leaves nothing cached.
+  static std::string Cached(const std::filesystem::path& root,
+                            const std::filesystem::path& cacheFile, int settleSeconds = 2);
 };
 
 }  // namespace Zel

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/device/Application.h"
 #include "engine/reflect/Json.h"
 #include "game/replay/ContentDigest.h"
 
@@ -284,7 +285,11 @@ std::string RaceRecording::Refusal(const std::string& thisBuild,
 }
 
 const std::string& RaceRecording::ContentId() {
-  static const std::string id = ContentDigest::Of(Engine::AssetStore::Root());
+  // Kept in the data folder between runs: reading all of the content at every race's end was
+  // the larger part of writing its recording.
+  static const std::string id = ContentDigest::Cached(
+      Engine::AssetStore::Root(),
+      std::filesystem::path(Engine::Application::DataPath()) / "content-digest");
   return id;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,56 @@ TEST(ContentDigest, ChangesWithAnyFileAndOnlyThen) {
     c.change();
     EXPECT_NE(Zel::ContentDigest::Of(root), original) << c.what;
   }
+  fs::remove_all(base);
+}
+
+// Kept between runs under a key of the files' names, sizes and times: never a digest the files
+// no longer have.
+TEST(ContentDigest, CachedDigestFollowsEveryChange) {
+  const fs::path base =
+      fs::temp_directory_path() / ("zel-content-cache-" + std::to_string(getpid()));
+  fs::remove_all(base);
+  const fs::path root = base / "assets", cache = base / "content-digest";
+  auto write = [](const fs::path& f, const std::string& bytes) {
+    fs::create_directories(f.parent_path());
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  write(root / "config/game.json", R"({"speed":12})");
+  write(root / "music/theme.ogg", std::string(300 * 1024, 'm'));
+
+  // Files written a moment ago are not trusted to their times: nothing is kept.
+  EXPECT_EQ(Zel::ContentDigest::Cached(root, cache), Zel::ContentDigest::Of(root));
+  EXPECT_FALSE(fs::exists(cache));
+
+  // As if they had been written a minute ago.
+  constexpr int kTrustAll = -60;
+  const std::string first = Zel::ContentDigest::Cached(root, cache, kTrustAll);
+  EXPECT_EQ(first, Zel::ContentDigest::Of(root));
+  ASSERT_TRUE(fs::exists(cache));
+  std::string key, digest;
+  std::ifstream(cache) >> key >> digest;
+  EXPECT_EQ(digest, first);
+  // What is kept is what a later start takes.
+  const std::string planted(32, 'a');
+  std::ofstream(cache, std::ios::trunc) << key << ' ' << planted << '\n';
+  EXPECT_EQ(Zel::ContentDigest::Cached(root, cache, kTrustAll), planted);
+
+  // The same size and a new byte: another key, so the digest is made again and kept anew.
+  // (Its time is set apart as well: two writes within one tick of the file clock look alike,
+  // which the real start guards against by trusting only settled files.)
+  const auto before = fs::last_write_time(root / "config/game.json");
+  write(root / "config/game.json", R"({"speed":13})");
+  fs::last_write_time(root / "config/game.json", before - std::chrono::minutes(1));
+  const std::string changed = Zel::ContentDigest::Cached(root, cache, kTrustAll);
+  EXPECT_EQ(changed, Zel::ContentDigest::Of(root));
+  EXPECT_NE(changed, first);
+  EXPECT_NE(changed, planted);
+  write(root / "config/new.json", "{}");
+  EXPECT_EQ(Zel::ContentDigest::Cached(root, cache, kTrustAll), Zel::ContentDigest::Of(root));
+
+  // A damaged cache is made again.
+  std::ofstream(cache, std::ios::trunc) << "garbage";
+  EXPECT_EQ(Zel::ContentDigest::Cached(root, cache, kTrustAll), Zel::ContentDigest::Of(root));
   fs::remove_all(base);
 }
 
