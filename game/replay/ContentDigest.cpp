@@ -71,10 +71,12 @@ std::string Digest(const fs::path& root, std::string* key, time_t settled) {
   std::unique_ptr<XXH3_state_t, StateDeleter> state(XXH3_createState());
   XXH3_128bits_reset(state.get());
   std::unique_ptr<char[]> block(new char[kBlock]);
+  // Names opened from the folder itself: the kernel walks only the part inside it.
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (const std::string& name : names) {
     // Each file is its name, its size and then its bytes, so no file's bytes can pass for
     // another's name. One that cannot be read counts with the size -1.
-    const int fd = ::open((root / name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(rootFd, name.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     const bool readable = fd >= 0 && ::fstat(fd, &st) == 0;
     keyed = readable && AddToKey(keyText, name, st, settled) && keyed;
@@ -92,6 +94,7 @@ std::string Digest(const fs::path& root, std::string* key, time_t settled) {
     }
     if (fd >= 0) ::close(fd);
   }
+  if (rootFd >= 0) ::close(rootFd);
   if (key) *key = keyed ? Hex(XXH3_128bits(keyText.data(), keyText.size())) : std::string();
   return Hex(XXH3_128bits_digest(state.get()));
 }
@@ -99,11 +102,16 @@ std::string Digest(const fs::path& root, std::string* key, time_t settled) {
 // The folder's key from the files' times alone, without reading them.
 std::string Key(const fs::path& root, time_t settled) {
   std::string keyText = KeyStart(root);
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool keyed = rootFd >= 0;
   for (const std::string& name : FileNames(root)) {
     struct stat st {};
-    if (::stat((root / name).c_str(), &st) != 0 || !AddToKey(keyText, name, st, settled)) return {};
+    keyed = keyed && ::fstatat(rootFd, name.c_str(), &st, 0) == 0 &&
+            AddToKey(keyText, name, st, settled);
+    if (!keyed) break;
   }
-  return Hex(XXH3_128bits(keyText.data(), keyText.size()));
+  if (rootFd >= 0) ::close(rootFd);
+  return keyed ? Hex(XXH3_128bits(keyText.data(), keyText.size())) : std::string();
 }
 }  // namespace
 
