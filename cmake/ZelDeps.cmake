@@ -17,6 +17,14 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Video files (the promoted games' clips) are decoded with ffmpeg's libraries.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# xxHash as header-only code: nothing for the dynamic loader to bind.
+find_path(ZEL_XXHASH_INCLUDE_DIR xxhash.h REQUIRED)
+if(NOT TARGET zel::xxhash)
+  add_library(zel_xxhash INTERFACE)
+  target_include_directories(zel_xxhash SYSTEM INTERFACE ${ZEL_XXHASH_INCLUDE_DIR})
+  target_compile_definitions(zel_xxhash INTERFACE XXH_INLINE_ALL)
+  add_library(zel::xxhash ALIAS zel_xxhash)
+endif()
 if(ZEL_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -57,5 +65,12 @@ if(NOT ZEL_SHARED_LIBS)
   find_library(ZEL_STB_ARCHIVE NAMES libstb.a)
   if(ZEL_STB_ARCHIVE)
     set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES "${ZEL_STB_ARCHIVE};m")
+  endif()
+  # libcrypto's shared object alone costs the loader some 21,000 relocations at every start. The
+  # executable exports none of its symbols, so libcurl (opened on first use) keeps its own copy.
+  find_library(ZEL_CRYPTO_ARCHIVE NAMES libcrypto.a)
+  if(ZEL_CRYPTO_ARCHIVE)
+    set_target_properties(OpenSSL::Crypto PROPERTIES IMPORTED_LOCATION "${ZEL_CRYPTO_ARCHIVE}"
+      INTERFACE_LINK_LIBRARIES "${CMAKE_DL_LIBS};Threads::Threads")
   endif()
 endif()

@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   librsvg2-bin help2man dpkg-dev desktop-file-utils
   python3-matplotlib
+  libxxhash-dev
 )
 # Only the content step (scripts/content.sh) renders music: CI does without these.
 if [ "${1:-}" = "--content" ]; then

@@ -138,9 +138,7 @@ std::shared_ptr<Mesh> AssetLoader<Mesh>::Decode(const AssetFile& file, std::stri
   if (file.extension == ".obj") {
     m = Mesh::FromObj(file.bytes, error);
   } else {
-    nlohmann::json j;
-    if (!ParseJson(file, j, error)) return nullptr;
-    m = Mesh::FromJson(j, error);
+    m = Mesh::FromJsonText(file.bytes, error);
   }
   if (m && m->name.empty()) m->name = file.path;
   return m;

@@ -1,6 +1,11 @@
 #include "engine/assets/AssetStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -66,8 +71,10 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: freeing every cached asset one by one at exit only delays the end of the
+  // process, and the cache holds nothing that must be written.
+  static State* s = new State;
+  return *s;
 }
 
 void DropRetained(State& s) {
@@ -135,13 +142,33 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-bool ReadAll(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = std::move(ss).str();
-  return !in.bad();
+// The open file's bytes, read into a string of its size at once (a growing stream copies every
+// byte several times and touches twice the memory).
+enum class Read { kOk, kNotAFile, kFailed };
+Read ReadAll(const fs::path& file, std::string& out) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::kNotAFile : Read::kFailed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Read::kNotAFile;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t at = 0;
+  for (;;) {
+    if (at == out.size()) out.resize(at + 4096);  // grew since it was measured
+    const ssize_t n = ::read(fd, out.data() + at, out.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return Read::kFailed;
+    }
+    if (n == 0) break;
+    at += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(at);
+  return Read::kOk;
 }
 
 std::vector<fs::path> AllRoots() {
@@ -254,14 +281,20 @@ bool AssetStore::Find(std::string_view path, const std::vector<std::string>& ext
       // The path may already carry the extension.
       fs::path file =
           EndsWith(path, ext) ? root / std::string(path) : root / (std::string(path) + ext);
-      if (!fs::is_regular_file(file, ec)) continue;
+      if (read) {
+        // Opened straight away: a missing name costs one call either way.
+        const Read r = ReadAll(file, out.bytes);
+        if (r == Read::kNotAFile) continue;
+        if (r == Read::kFailed) {
+          Log::ErrorF("Can't read asset file {}", file.string());
+          return false;
+        }
+      } else if (!fs::is_regular_file(file, ec)) {
+        continue;
+      }
       out.path = std::string(path);
       out.file = file;
       out.extension = ext;
-      if (read && !ReadAll(file, out.bytes)) {
-        Log::ErrorF("Can't read asset file {}", file.string());
-        return false;
-      }
       if (read) {
         S().lastPath = out.path;
         S().lastFile = file;

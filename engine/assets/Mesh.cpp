@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/assets/MeshJsonReader.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/JsonGlm.h"
 
 namespace Engine {
@@ -124,6 +126,22 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& j, std::string& error
     error = e.what();
     return nullptr;
   }
+}
+
+std::shared_ptr<Mesh> Mesh::FromJsonText(std::string_view text, std::string& error) {
+  auto mesh = std::make_shared<Mesh>();
+  if (MeshJsonReader::Read(text, *mesh) && mesh->Validate().empty()) {
+    if (mesh->normals.empty()) mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+  }
+  // Anything unusual, and every fault, through the document: the same mesh or the same error.
+  JsonResult r = Json::Parse(text);
+  if (!r.Ok()) {
+    error = r.error;
+    return nullptr;
+  }
+  return FromJson(r.value, error);
 }
 
 nlohmann::json Mesh::ToJson() const {

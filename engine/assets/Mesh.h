@@ -69,6 +69,8 @@ class Mesh {
 
   // Parsing of mesh asset files; none and an error message on bad data.
   static std::shared_ptr<Mesh> FromJson(const nlohmann::json& j, std::string& error);
+  // The same from the file's text; the usual layout is read without building a document.
+  static std::shared_ptr<Mesh> FromJsonText(std::string_view text, std::string& error);
   static std::shared_ptr<Mesh> FromObj(std::string_view text, std::string& error);
   nlohmann::json ToJson() const;
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -76,11 +76,11 @@ bool IsHexId(const std::string& s) {
 }
 
 std::string NewDeviceId() {
+  // The kernel's source directly: the id needs to be unique, not secret, and a first start need
+  // not seed a whole generator for sixteen bytes.
   unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
-    // The system's source is the fallback; the id needs to be unique, not secret.
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
     std::ifstream("/dev/urandom", std::ios::binary).read(reinterpret_cast<char*>(bytes), 16);
-  }
   static const char* digits = "0123456789abcdef";
   std::string out;
   for (unsigned char b : bytes) {

@@ -1,18 +1,19 @@
 #include "engine/util/Md5.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+// The digest routines themselves, not EVP: the first EVP digest loads OpenSSL's provider tables,
+// over a millisecond at every start for a few bytes hashed (the routines are deprecated in
+// OpenSSL 3, not removed).
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 namespace Engine {
 
 Md5::Digest Md5::Compute(std::string_view bytes) {
   Digest out{};
-  unsigned int length = 0;
-  // EVP_Digest only fails when the library cannot allocate its context.
-  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_md5(), nullptr) != 1 ||
-      length != out.size())
-    throw std::runtime_error("MD5 digest failed");
+  MD5_CTX context;
+  MD5_Init(&context);
+  MD5_Update(&context, bytes.data(), bytes.size());
+  MD5_Final(out.data(), &context);
   return out;
 }
 

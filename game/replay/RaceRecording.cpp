@@ -10,8 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/device/Application.h"
 #include "engine/reflect/Json.h"
-#include "engine/util/Md5.h"
+#include "game/replay/ContentDigest.h"
 
 namespace Zel {
 
@@ -284,41 +285,11 @@ std::string RaceRecording::Refusal(const std::string& thisBuild,
 }
 
 const std::string& RaceRecording::ContentId() {
-  static const std::string id = [] {
-    namespace fs = std::filesystem;
-    const fs::path root = Engine::AssetStore::Root();
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec))
-      if (it->is_regular_file(ec)) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::string all;
-    // Small files (configuration, prefabs, levels) count whole; large ones (music, meshes) by
-    // their size and both ends, which keeps the digest cheap at every race.
-    constexpr uintmax_t kWhole = 256 * 1024;
-    constexpr size_t kEnd = 64 * 1024;
-    for (const fs::path& f : files) {
-      const uintmax_t size = fs::file_size(f, ec);
-      all += fs::relative(f, root, ec).generic_string() + '\0' + std::to_string(size) + '\0';
-      std::ifstream in(f, std::ios::binary);
-      if (size <= kWhole) {
-        // One read per file, not a character at a time.
-        const size_t at = all.size();
-        all.resize(at + static_cast<size_t>(size));
-        in.read(all.data() + at, static_cast<std::streamsize>(size));
-        all.resize(at + static_cast<size_t>(in.gcount()));
-        continue;
-      }
-      std::string part(kEnd, '\0');
-      in.read(part.data(), static_cast<std::streamsize>(kEnd));
-      all += part;
-      in.seekg(-static_cast<std::streamoff>(kEnd), std::ios::end);
-      in.read(part.data(), static_cast<std::streamsize>(kEnd));
-      all += part;
-    }
-    return Engine::Md5::ToHex(Engine::Md5::Compute(all), false);
-  }();
+  // Kept in the data folder between runs: reading all of the content at every race's end was
+  // the larger part of writing its recording.
+  static const std::string id = ContentDigest::Cached(
+      Engine::AssetStore::Root(),
+      std::filesystem::path(Engine::Application::DataPath()) / "content-digest");
   return id;
 }
 

@@ -20,7 +20,7 @@ namespace Zel {
 // player's runner acted on at every physics step, and what came out (the result line and a hash
 // of every body's state after every frame). Stored as one small JSON document:
 //
-//   {"format":"zel-replay","version":2,"build":"<commit>","content":"<md5 of assets/>",
+//   {"format":"zel-replay","version":2,"build":"<commit>","content":"<digest of assets/>",
 //    "kind":"race","level":3,"seed":1,"autoplay":true,"width":540,"height":960,
 //    "profileLevel":1,"play":{...},"config":{...},"random":"<generator state>","raceRandom":"...",
 //    "time":{"lastReal":..,...,"physicsOwed":..},"startFrame":0,
@@ -77,7 +77,7 @@ struct RaceRecording {
 
   // This program's identity, installed by the executable (the commit it was built from).
   static inline std::string buildId = "unknown";
-  // A digest of every file of the content the game reads, computed once.
+  // A digest of every file of the content the game reads, computed once (see ContentDigest).
   static const std::string& ContentId();
 };
 

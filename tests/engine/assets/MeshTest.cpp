@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Mesh.h"
+#include "engine/assets/MeshJsonReader.h"
+#include "engine/reflect/Json.h"
 
 using namespace Engine;
 
@@ -160,4 +165,74 @@ TEST(MeshTest, AppendShiftsIndicesAndMovesVertices) {
   EXPECT_EQ(m.Validate(), "");
   EXPECT_NEAR(m.bounds.max.x, 5.5f, 1e-5f);
   EXPECT_GT(m.Version(), version);
+}
+
+namespace {
+// Both readers of a mesh file: the text reader must give exactly what the document reader gives.
+void ExpectSameAsDocument(const std::string& text, const std::string& what) {
+  SCOPED_TRACE(what);
+  std::string fastError, docError;
+  auto fast = Mesh::FromJsonText(text, fastError);
+  std::shared_ptr<Mesh> doc;
+  JsonResult parsed = Json::Parse(text);
+  if (parsed.Ok())
+    doc = Mesh::FromJson(parsed.value, docError);
+  else
+    docError = parsed.error;
+  ASSERT_EQ(!!fast, !!doc) << fastError << " / " << docError;
+  if (!doc) {
+    EXPECT_EQ(fastError, docError);
+    return;
+  }
+  EXPECT_EQ(fast->name, doc->name);
+  EXPECT_EQ(fast->positions, doc->positions);
+  EXPECT_EQ(fast->normals, doc->normals);
+  EXPECT_EQ(fast->uvs, doc->uvs);
+  EXPECT_EQ(fast->colours, doc->colours);
+  EXPECT_EQ(fast->indices, doc->indices);
+}
+}  // namespace
+
+TEST(MeshTest, TextReaderGivesTheDocumentReadersMeshOrError) {
+  const char* texts[] = {
+      R"({"positions": [[0,0,0],[1,0,0],[0,1.5,-2e-3]], "indices": [0,1,2]})",
+      R"({"name": "tri", "positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2],
+          "uvs": [[0,0],[1,0],[0,1]], "colours": [1,0,0,1, 0,1,0,1, 0,0,1,1],
+          "normals": [[0,0,1],[0,0,1],[0,0,1]]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2], "extra": 1})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2], "indices": [2,1,0]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2], "normals": null})",
+      R"({"positions": [[0,0],[1,0,0],[0,1,0]], "indices": [0,1,2]})",
+      R"({"positions": [[0,0,0,9],[1,0,0],[0,1,0]], "indices": [0,1,2]})",
+      R"({"positions": [0,0,0, 1,0,0, 0,1], "indices": [0,1,2]})",
+      R"({"positions": [0,0,0, [1,0,0], 0,1,0], "indices": [0,1,2]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,1e300]], "indices": [0,1,2]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,123456789012345678]], "indices": [0,1,2]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,-2]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,4294967296]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2.0]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,3]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1]})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]]})",
+      R"({"positions": [], "indices": []})",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2]} x)",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2], "name": 3})",
+      R"([[0,0,0]])",
+      R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "uvs": [[0,0]], "indices": [0,1,2]})",
+  };
+  for (const char* text : texts) ExpectSameAsDocument(text, text);
+
+  // Every mesh the game ships, read the quick way.
+  int shipped = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(AssetStore::Root())) {
+    const std::string path = e.path().string();
+    if (path.size() < 10 || path.substr(path.size() - 10) != ".mesh.json") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectSameAsDocument(text, path);
+    Mesh m;
+    EXPECT_TRUE(MeshJsonReader::Read(text, m)) << path << " left the quick reader";
+    ++shipped;
+  }
+  EXPECT_GT(shipped, 0);
 }

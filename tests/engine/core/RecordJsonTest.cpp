@@ -83,6 +83,11 @@ TEST(RecordJsonTest, BadTextLeavesTheRecordUntouchedAndReportsWhy) {
   EXPECT_TRUE(tooDeep.value.is_null());
   EXPECT_FALSE(Json::Parse(nested(9), {8, 1024}).Ok());
   EXPECT_TRUE(Json::Parse(nested(8), {8, 1024}).Ok());
+  // Brackets inside strings are not depth, and an escaped backslash does not hide the nesting
+  // after the string it ends.
+  EXPECT_TRUE(Json::Parse(R"(["[[[[[[[[[[ \" {{{{{{{{{"])", {2, 1024}).Ok());
+  EXPECT_FALSE(Json::Parse(R"(["a\\", )" + nested(8) + "]", {8, 1024}).Ok());
+  EXPECT_TRUE(Json::Parse(R"(["a\\", )" + nested(7) + "]", {8, 1024}).Ok());
   JsonResult tooBig = Json::Parse(std::string(2000, ' ') + "{}", {8, 1024});
   EXPECT_FALSE(tooBig.Ok());
 }
