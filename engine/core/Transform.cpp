@@ -20,6 +20,10 @@ uint64_t Transform::HierarchyVersion() {
   return hierarchyCounter.load(std::memory_order_relaxed);
 }
 
+uint64_t Transform::MoveCount() {
+  return versionCounter.load(std::memory_order_relaxed);
+}
+
 void Transform::MarkDirty() {
   version_ = versionCounter++;
   MarkSubtreeDirty();

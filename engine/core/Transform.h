@@ -80,6 +80,8 @@ class Transform {
   // Bumped whenever any transform changes parent (moves do not count): lets lookups that
   // depend only on the tree's shape keep their results while objects move.
   static uint64_t HierarchyVersion();
+  // Bumped whenever any transform moves: while it stands still, no Version() has changed.
+  static uint64_t MoveCount();
 
   static glm::quat Euler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);

@@ -126,6 +126,8 @@ bool PhysicsWorld::Restart() {
   pairs_.clear();
   near_.clear();
   pendingExits_.clear();
+  dirtyColliders_.clear();
+  quietMoves_ = quietLayers_ = 0;
   anyDirty_ = true;
   syncedFrame_ = -1;
   syncedFixedTime_ = -1;
@@ -142,6 +144,18 @@ Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
     }
   }
   return nullptr;
+}
+
+Rigidbody* PhysicsWorld::FoundBody(Collider* c) {
+  auto& st = c->State();
+  const uint64_t tree = Transform::HierarchyVersion();
+  if (st.foundHierarchy != tree || st.foundRegistrations != bodyRegistrations_) {
+    Rigidbody* found = FindBody(c);
+    if (found != st.foundBody) return found;
+    st.foundHierarchy = tree;
+    st.foundRegistrations = bodyRegistrations_;
+  }
+  return st.foundBody;
 }
 
 btTransform PhysicsWorld::BodyFrame(Rigidbody* b) {
@@ -161,13 +175,21 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
 
 // Registration.
 
+void PhysicsWorld::MarkDirty(Collider* c) {
+  // A registered collider that is dirty is on the list already.
+  if (!c->State().dirty) dirtyColliders_.push_back(c);
+  c->State().dirty = true;
+  anyDirty_ = true;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
   auto& st = c->State();
   if (st.registered) return;
   st.registered = true;
-  st.dirty = true;
   st.sequence = ++sequence_;
   colliders_.push_back(c);
+  st.dirty = true;
+  dirtyColliders_.push_back(c);
   anyDirty_ = true;
 }
 
@@ -179,6 +201,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   DetachPart(c);
   st.registered = false;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), c),
+                        dirtyColliders_.end());
 }
 
 void PhysicsWorld::ColliderDestroyed(Collider* c) {
@@ -187,8 +211,7 @@ void PhysicsWorld::ColliderDestroyed(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
-  c->State().dirty = true;
-  anyDirty_ = true;
+  MarkDirty(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
@@ -197,10 +220,11 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   st.registered = true;
   st.dirty = true;
   st.sequence = ++sequence_;
+  ++bodyRegistrations_;
   bodies_.push_back(b);
   // Colliders at and below the body may now belong to it.
   for (Collider* c : b->GetSceneObject()->GetComponentsInChildren<Collider>(true))
-    if (c->State().registered) c->State().dirty = true;
+    if (c->State().registered) MarkDirty(c);
   for (Joint* j : joints_) j->State().dirty = true;
   anyDirty_ = true;
 }
@@ -219,13 +243,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   RemoveBodyFromWorld(b);
   for (Collider* c : st.parts) {
     c->State().body = nullptr;
-    c->State().dirty = true;
+    MarkDirty(c);
   }
   // Triggers that rode on it are re-attached too.
   for (Collider* c : colliders_)
-    if (c->State().owner.body == b) c->State().dirty = true;
+    if (c->State().owner.body == b) MarkDirty(c);
   st.parts.clear();
   st.registered = false;
+  ++bodyRegistrations_;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   anyDirty_ = true;
 }
@@ -359,6 +384,8 @@ void PhysicsWorld::RebuildCollider(Collider* c) {
   st.layer = c->GetSceneObject()->Layer();
   st.builtScale = t.LossyScale();
   st.foundBody = FindBody(c);
+  st.foundHierarchy = Transform::HierarchyVersion();
+  st.foundRegistrations = bodyRegistrations_;
   std::string error;
   std::unique_ptr<btCollisionShape> shape;
   if (Finite(st.builtScale) && Finite(c->Center()))
@@ -582,36 +609,55 @@ void PhysicsWorld::Sync() {
   syncedFrame_ = Time::FrameCount();
   syncedFixedTime_ = Time::FixedTime();
   if (layersVersion_ != PhysicsLayers::Version()) Refilter();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    auto& st = c->State();
-    Transform& t = c->GetTransform();
-    int layer = c->GetSceneObject()->Layer();
-    if (!st.dirty && layer != st.layer) st.dirty = true;
-    if (!st.dirty && st.syncedVersion != t.Version()) {
-      st.syncedVersion = t.Version();
-      if (FindBody(c) != st.foundBody || glm::any(glm::notEqual(t.LossyScale(), st.builtScale))) {
-        st.dirty = true;
-      } else if (st.body) {
-        // A part on a child object that moved inside the body reshapes the body.
-        if (c->GetSceneObject() != st.body->GetSceneObject()) {
-          btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
-          if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-4f ||
-              std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
-            st.body->State().dirty = true;
+  // Nothing moved and no layer changed since a sync that left everything in step: only the
+  // colliders and bodies marked since need work (the runners' queries between steps).
+  const uint64_t moves = Transform::MoveCount();
+  const uint64_t layers = SceneObject::LayerChanges();
+  const bool quiet = moves == quietMoves_ && layers == quietLayers_;
+  marked_.swap(dirtyColliders_);
+  dirtyColliders_.clear();
+  if (quiet) {
+    // In registration order, as the pass over every collider would meet them.
+    std::sort(marked_.begin(), marked_.end(),
+              [](Collider* a, Collider* b) { return a->State().sequence < b->State().sequence; });
+    marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
+    for (Collider* c : marked_)
+      if (c->State().registered && c->State().dirty) RebuildCollider(c);
+  } else {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      Collider* c = colliders_[i];
+      auto& st = c->State();
+      Transform& t = c->GetTransform();
+      int layer = c->GetSceneObject()->Layer();
+      if (!st.dirty && layer != st.layer) st.dirty = true;
+      if (!st.dirty && st.syncedVersion != t.Version()) {
+        st.syncedVersion = t.Version();
+        if (FoundBody(c) != st.foundBody ||
+            glm::any(glm::notEqual(t.LossyScale(), st.builtScale))) {
+          st.dirty = true;
+        } else if (st.body) {
+          // A part on a child object that moved inside the body reshapes the body.
+          if (c->GetSceneObject() != st.body->GetSceneObject()) {
+            btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
+            if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-4f ||
+                std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
+              st.body->State().dirty = true;
+          }
+        } else {
+          PushPose(c);
         }
-      } else {
-        PushPose(c);
       }
+      if (st.dirty) RebuildCollider(c);
     }
-    if (st.dirty) RebuildCollider(c);
   }
+  marked_.clear();
   for (Rigidbody* b : bodies_) {
     auto& st = b->State();
     if (st.dirty) {
       RebuildBody(b);
       continue;
     }
+    if (quiet) continue;
     if (st.inWorld && b->GetSceneObject()->Layer() != st.layer) {
       RemoveBodyFromWorld(b);
       AddBodyToWorld(b);
@@ -628,6 +674,10 @@ void PhysicsWorld::Sync() {
   for (Joint* j : joints_)
     if (j->State().dirty) RebuildJoint(j);
   anyDirty_ = false;
+  // A sync that moved something itself (a lifted body) left the versions behind it.
+  const bool still = Transform::MoveCount() == moves && SceneObject::LayerChanges() == layers;
+  quietMoves_ = still ? moves : 0;
+  quietLayers_ = still ? layers : 0;
   syncing_ = false;
 }
 

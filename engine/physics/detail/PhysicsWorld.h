@@ -60,6 +60,9 @@ struct ColliderState {
   glm::quat localRotation{1, 0, 0, 0};
   float grownBy = 0;  // the shape got this much longer downward (world units) since last built
   uint64_t sequence = 0;
+  // The tree and the bodies' registrations foundBody was found under: while both stand, it holds.
+  uint64_t foundHierarchy = 0;
+  uint64_t foundRegistrations = ~0ull;
 };
 
 struct BodyState {
@@ -155,6 +158,8 @@ class PhysicsWorld final : public Subsystem {
 
  private:
   PhysicsWorld();
+  void MarkDirty(Collider* c);
+  Rigidbody* FoundBody(Collider* c);
   void RebuildCollider(Collider* c);
   void RebuildBody(Rigidbody* b);
   void RebuildJoint(Joint* j);
@@ -189,6 +194,14 @@ class PhysicsWorld final : public Subsystem {
   double syncedFixedTime_ = -1;
   uint64_t layersVersion_ = 0;
   uint64_t sequence_ = 0;
+  uint64_t bodyRegistrations_ = 0;  // bodies registered or unregistered so far
+  // Colliders marked dirty since the last sync (some may be clean again by now).
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<Collider*> marked_;
+  // Transform moves and layer changes as of the end of the last sync, when that sync left every
+  // collider and body in step with its transform and layer (0: it did not).
+  uint64_t quietMoves_ = 0;
+  uint64_t quietLayers_ = 0;
 
   StaticRayIndex rayIndex_;  // rebuilt whenever objects come, go or a static one moves
   std::vector<btCollisionObject*> rayCandidates_;
