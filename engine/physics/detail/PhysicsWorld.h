@@ -2,6 +2,7 @@
 // Inside the physics module only: the Bullet world and the state the components keep in it.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -108,6 +109,22 @@ struct Pair {
   bool Same(const Pair& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
+
+// A pair met in the contact manifolds of the last step, with its contact points.
+struct SeenPair {
+  Pair pair;
+  std::vector<ContactPoint> points;  // normals toward a
+};
+
 class PhysicsWorld final : public Subsystem {
  public:
   static PhysicsWorld& Get();
@@ -209,6 +226,11 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Pair> pairs_;         // overlaps and contacts after the last step, sorted
   std::vector<Pair> near_;          // solids in each other's contact margin, not yet touching
   std::vector<Pair> pendingExits_;  // trigger exits of disabled colliders, for the next step
+  // Kept from step to step so that reading the manifolds allocates nothing once warm.
+  std::vector<SeenPair> seen_;  // the first seenCount_ are this step's
+  size_t seenCount_ = 0;
+  std::vector<Pair> pairsNext_;
+  std::unordered_map<PairKey, size_t, PairKeyHash> seenIndex_;
 };
 
 }  // namespace Engine::detail
