@@ -3,6 +3,7 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -68,6 +69,26 @@ bool ComponentGone(const Component* c) {
 // Calls call(component) on the enabled components of self's object and, when it differs, of
 // self's body object. Stops as soon as the other side is gone (unless it is an exit, which is
 // about the other side going).
+// The components' list for each depth of calls (a call may deliver others, as a destroyed
+// collider's exits do), kept so that the calls of every step allocate nothing once warm.
+class ReceiverList {
+ public:
+  ReceiverList() {
+    if (depth_ == lists_.size()) lists_.emplace_back();
+    list_ = &lists_[depth_++];
+  }
+  ~ReceiverList() {
+    list_->clear();
+    --depth_;
+  }
+  std::vector<Ref<Component>>& operator*() { return *list_; }
+
+ private:
+  static inline std::deque<std::vector<Ref<Component>>> lists_;  // stable when it grows
+  static inline size_t depth_ = 0;
+  std::vector<Ref<Component>>* list_;
+};
+
 template <class F>
 void CallReceivers(Collider* self, Collider* other, bool exit, F&& call) {
   SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
@@ -76,7 +97,8 @@ void CallReceivers(Collider* self, Collider* other, bool exit, F&& call) {
   Ref<Collider> otherRef(other);
   for (SceneObject* o : objects) {
     if (!o || ObjectGone(o)) continue;
-    std::vector<Ref<Component>> comps;
+    ReceiverList list;
+    std::vector<Ref<Component>>& comps = *list;
     for (auto& comp : o->Components()) comps.emplace_back(comp.get());
     Ref<SceneObject> oref(o);
     for (auto& r : comps) {

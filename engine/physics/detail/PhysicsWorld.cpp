@@ -127,7 +127,7 @@ bool PhysicsWorld::Restart() {
   near_.clear();
   pendingExits_.clear();
   dirtyColliders_.clear();
-  quietMoves_ = quietLayers_ = 0;
+  quietMoves_ = quietLayers_ = quietTree_ = watchedTree_ = 0;
   anyDirty_ = true;
   syncedFrame_ = -1;
   syncedFixedTime_ = -1;
@@ -383,6 +383,7 @@ void PhysicsWorld::RebuildCollider(Collider* c) {
   st.syncedVersion = t.Version();
   st.layer = c->GetSceneObject()->Layer();
   st.builtScale = t.LossyScale();
+  t.WatchMoves();
   st.foundBody = FindBody(c);
   st.foundHierarchy = Transform::HierarchyVersion();
   st.foundRegistrations = bodyRegistrations_;
@@ -460,6 +461,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   st.parts.clear();
   for (Collider* c : colliders_)
     if (c->State().body == b && c->State().shape) st.parts.push_back(c);
+  b->GetTransform().WatchMoves();
   btTransform objectFrame = ObjectFrame(b->GetTransform());
   btTransform inverseObject = objectFrame.inverse();
   const btTransform oldOffset = st.offset;
@@ -611,9 +613,12 @@ void PhysicsWorld::Sync() {
   if (layersVersion_ != PhysicsLayers::Version()) Refilter();
   // Nothing moved and no layer changed since a sync that left everything in step: only the
   // colliders and bodies marked since need work (the runners' queries between steps).
-  const uint64_t moves = Transform::MoveCount();
+  const uint64_t moves = Transform::WatchedMoves();
   const uint64_t layers = SceneObject::LayerChanges();
-  const bool quiet = moves == quietMoves_ && layers == quietLayers_;
+  const uint64_t tree = Transform::HierarchyVersion();
+  const bool quiet = moves == quietMoves_ && layers == quietLayers_ && tree == quietTree_;
+  // After a change of parent the colliders' new ancestors are watched too.
+  const bool rewatch = !quiet && tree != watchedTree_;
   marked_.swap(dirtyColliders_);
   dirtyColliders_.clear();
   if (quiet) {
@@ -628,6 +633,7 @@ void PhysicsWorld::Sync() {
       Collider* c = colliders_[i];
       auto& st = c->State();
       Transform& t = c->GetTransform();
+      if (rewatch) t.WatchMoves();
       int layer = c->GetSceneObject()->Layer();
       if (!st.dirty && layer != st.layer) st.dirty = true;
       if (!st.dirty && st.syncedVersion != t.Version()) {
@@ -658,6 +664,7 @@ void PhysicsWorld::Sync() {
       continue;
     }
     if (quiet) continue;
+    if (rewatch) b->GetTransform().WatchMoves();
     if (st.inWorld && b->GetSceneObject()->Layer() != st.layer) {
       RemoveBodyFromWorld(b);
       AddBodyToWorld(b);
@@ -674,10 +681,13 @@ void PhysicsWorld::Sync() {
   for (Joint* j : joints_)
     if (j->State().dirty) RebuildJoint(j);
   anyDirty_ = false;
+  if (rewatch) watchedTree_ = tree;
   // A sync that moved something itself (a lifted body) left the versions behind it.
-  const bool still = Transform::MoveCount() == moves && SceneObject::LayerChanges() == layers;
+  const bool still = Transform::WatchedMoves() == moves && SceneObject::LayerChanges() == layers &&
+                     Transform::HierarchyVersion() == tree;
   quietMoves_ = still ? moves : 0;
   quietLayers_ = still ? layers : 0;
+  quietTree_ = still ? tree : 0;
   syncing_ = false;
 }
 

@@ -215,10 +215,13 @@ class PhysicsWorld final : public Subsystem {
   // Colliders marked dirty since the last sync (some may be clean again by now).
   std::vector<Collider*> dirtyColliders_;
   std::vector<Collider*> marked_;
-  // Transform moves and layer changes as of the end of the last sync, when that sync left every
-  // collider and body in step with its transform and layer (0: it did not).
+  // Watched transform moves, layer changes and the tree's shape as of the end of the last sync,
+  // when that sync left every collider and body in step with its transform and layer (0: it
+  // did not).
   uint64_t quietMoves_ = 0;
   uint64_t quietLayers_ = 0;
+  uint64_t quietTree_ = 0;
+  uint64_t watchedTree_ = 0;  // the tree's shape when every transform was last watched
 
   StaticRayIndex rayIndex_;  // rebuilt whenever objects come, go or a static one moves
   std::vector<btCollisionObject*> rayCandidates_;
