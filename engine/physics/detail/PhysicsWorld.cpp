@@ -92,6 +92,11 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  BuildBullet();
+  layersVersion_ = PhysicsLayers::Version();
+}
+
+void PhysicsWorld::BuildBullet() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -105,7 +110,6 @@ PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedRestitutionCallback = &MaxBounce;
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  layersVersion_ = PhysicsLayers::Version();
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -114,13 +118,14 @@ bool PhysicsWorld::Restart() {
   if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return false;
   // Bullet's trees and pair cache keep the shape of past scenes, and the order in which they
   // hand out objects decides ties: a new world plays the next scene as a fresh process would.
-  PhysicsWorld fresh;
-  std::swap(config_, fresh.config_);
-  std::swap(dispatcher_, fresh.dispatcher_);
-  std::swap(broadphase_, fresh.broadphase_);
-  std::swap(solver_, fresh.solver_);
-  std::swap(filter_, fresh.filter_);
-  std::swap(world_, fresh.world_);
+  // The collision configuration stays: with the world empty its pools hold nothing of the old
+  // scene, and filling new pools was most of a new world's cost (once per race in the lab).
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  filter_.reset();
+  BuildBullet();
   rayIndex_ = StaticRayIndex();
   rayCandidates_.clear();
   pairs_.clear();
@@ -132,7 +137,7 @@ bool PhysicsWorld::Restart() {
   syncedFrame_ = -1;
   syncedFixedTime_ = -1;
   sequence_ = 0;
-  layersVersion_ = fresh.layersVersion_;
+  layersVersion_ = PhysicsLayers::Version();
   return true;
 }
 

@@ -175,6 +175,7 @@ class PhysicsWorld final : public Subsystem {
 
  private:
   PhysicsWorld();
+  void BuildBullet();  // everything but the collision configuration
   void MarkDirty(Collider* c);
   Rigidbody* FoundBody(Collider* c);
   void RebuildCollider(Collider* c);
