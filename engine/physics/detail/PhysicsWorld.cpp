@@ -317,7 +317,7 @@ void PhysicsWorld::AddObject(Collider* c) {
   o->setInterpolationWorldTransform(frame);
   st.layer = c->GetSceneObject()->Layer();
   world_->addCollisionObject(o, GroupOf(st.layer), MaskOf(st.layer));
-  InvalidateRayIndex(o);
+  InvalidateRayIndex(o, true);
   st.inWorld = true;
 }
 
@@ -336,18 +336,20 @@ void PhysicsWorld::DetachPart(Collider* c) {
   anyDirty_ = true;
 }
 
-void PhysicsWorld::InvalidateRayIndex(const btCollisionObject* o) {
+void PhysicsWorld::InvalidateRayIndex(const btCollisionObject* o, bool came) {
   if (o->isStaticObject() && !btRigidBody::upcast(o))
     rayIndex_.InvalidateStatic();
+  else if (came)
+    rayIndex_.MovingCame(const_cast<btCollisionObject*>(o));
   else
-    rayIndex_.InvalidateMoving();
+    rayIndex_.MovingWent(o);
 }
 
 void PhysicsWorld::RemoveObject(Collider* c) {
   auto& st = c->State();
   if (st.inWorld && st.object) {
     world_->removeCollisionObject(st.object.get());
-    InvalidateRayIndex(st.object.get());
+    InvalidateRayIndex(st.object.get(), false);
   }
   st.inWorld = false;
 }
@@ -357,7 +359,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody* b) {
   if (st.inWorld) return;
   st.layer = b->GetSceneObject()->Layer();
   world_->addRigidBody(st.body.get(), GroupOf(st.layer), MaskOf(st.layer));
-  rayIndex_.InvalidateMoving();
+  rayIndex_.MovingCame(st.body.get());
   st.inWorld = true;
 }
 
@@ -365,7 +367,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* b) {
   auto& st = b->State();
   if (!st.inWorld) return;
   world_->removeRigidBody(st.body.get());
-  rayIndex_.InvalidateMoving();
+  rayIndex_.MovingWent(st.body.get());
   st.inWorld = false;
 }
 

@@ -183,7 +183,7 @@ class PhysicsWorld final : public Subsystem {
   void RebuildJoint(Joint* j);
   void AddObject(Collider* c);
   void RemoveObject(Collider* c);
-  void InvalidateRayIndex(const btCollisionObject* o);
+  void InvalidateRayIndex(const btCollisionObject* o, bool came);
   void DetachPart(Collider* c);
   void AddBodyToWorld(Rigidbody* b);
   void RemoveBodyFromWorld(Rigidbody* b);
