@@ -13,9 +13,6 @@ Component::~Component() {
   for (auto& r : rs) r->Cancel();
 }
 
-Transform& Component::GetTransform() const {
-  return owner_->GetTransform();
-}
 const std::string& Component::Name() const {
   return owner_->Name();
 }

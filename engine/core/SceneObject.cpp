@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "engine/core/World.h"
@@ -66,8 +67,22 @@ void SceneObject::RefreshActive(bool parentActive) {
   for (Transform* c : children) c->GetSceneObject()->RefreshActive(activeInHierarchy_);
 }
 
-void SceneObject::SetLayerRecursively(int layer) {
+namespace {
+std::atomic<uint64_t> layerCounter{1};
+}  // namespace
+
+uint64_t SceneObject::LayerChanges() {
+  return layerCounter.load(std::memory_order_relaxed);
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
   layer_ = layer;
+  ++layerCounter;
+}
+
+void SceneObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
   for (Transform* c : transform_.Children()) c->GetSceneObject()->SetLayerRecursively(layer);
 }
 

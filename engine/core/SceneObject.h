@@ -35,7 +35,9 @@ class SceneObject : public Object {
   void SetActive(bool active);
 
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
+  // Bumped whenever any object's layer changes: lets physics skip comparing every layer.
+  static uint64_t LayerChanges();
   void SetLayerRecursively(int layer);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -156,5 +158,10 @@ Object* RefSlotOf<T>::FindOn(Object* sceneObject) const {
   if constexpr (std::is_same_v<T, SceneObject>) return so;
   else if constexpr (std::is_base_of_v<Component, T>) return so->GetComponent<T>();
   else return nullptr;
+}
+
+// Asked for on every physics step by every collider and runner: no call.
+inline Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
 }
 }  // namespace Engine

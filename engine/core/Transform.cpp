@@ -14,14 +14,25 @@ namespace Engine {
 namespace {
 std::atomic<uint64_t> versionCounter{1};
 std::atomic<uint64_t> hierarchyCounter{1};
+std::atomic<uint64_t> watchedCounter{1};
 }  // namespace
 
 uint64_t Transform::HierarchyVersion() {
   return hierarchyCounter.load(std::memory_order_relaxed);
 }
 
+uint64_t Transform::WatchedMoves() {
+  return watchedCounter.load(std::memory_order_relaxed);
+}
+
+void Transform::WatchMoves() {
+  // Up to the root every time: after a change of parent the new ancestors may not be watched.
+  for (Transform* t = this; t; t = t->parent_) t->watched_ = true;
+}
+
 void Transform::MarkDirty() {
   version_ = versionCounter++;
+  if (watched_) watchedCounter.fetch_add(1, std::memory_order_relaxed);
   MarkSubtreeDirty();
 }
 

@@ -80,6 +80,11 @@ class Transform {
   // Bumped whenever any transform changes parent (moves do not count): lets lookups that
   // depend only on the tree's shape keep their results while objects move.
   static uint64_t HierarchyVersion();
+  // A watched transform and its ancestors (as they are now) count their moves in
+  // WatchedMoves(): while it stands still and the tree keeps its shape, no watched Version()
+  // has changed. Physics watches the transforms of its colliders and bodies.
+  void WatchMoves();
+  static uint64_t WatchedMoves();
 
   static glm::quat Euler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
@@ -109,6 +114,7 @@ class Transform {
   // The larger of version_ and the ancestors' counts, as of the last move above or here.
   mutable uint64_t seenVersion_ = 0;
   mutable bool versionDirty_ = true;
+  bool watched_ = false;
 };
 
 }  // namespace Engine

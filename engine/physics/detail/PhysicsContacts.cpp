@@ -3,6 +3,7 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -19,16 +20,6 @@ namespace {
 constexpr float kTriggerEnter = 0.0f;    // overlap for real
 constexpr float kTriggerKeep = 0.01f;    // a little slack so grazing does not flicker
 constexpr float kContactEnter = 0.005f;  // solid contacts: touching within resting jitter
-
-struct PairKey {
-  uint64_t a, b;
-  bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const {
-    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-  }
-};
 
 template <class F>
 void Guard(const char* what, Component* c, F&& f) {
@@ -78,6 +69,26 @@ bool ComponentGone(const Component* c) {
 // Calls call(component) on the enabled components of self's object and, when it differs, of
 // self's body object. Stops as soon as the other side is gone (unless it is an exit, which is
 // about the other side going).
+// The components' list for each depth of calls (a call may deliver others, as a destroyed
+// collider's exits do), kept so that the calls of every step allocate nothing once warm.
+class ReceiverList {
+ public:
+  ReceiverList() {
+    if (depth_ == lists_.size()) lists_.emplace_back();
+    list_ = &lists_[depth_++];
+  }
+  ~ReceiverList() {
+    list_->clear();
+    --depth_;
+  }
+  std::vector<Ref<Component>>& operator*() { return *list_; }
+
+ private:
+  static inline std::deque<std::vector<Ref<Component>>> lists_;  // stable when it grows
+  static inline size_t depth_ = 0;
+  std::vector<Ref<Component>>* list_;
+};
+
 template <class F>
 void CallReceivers(Collider* self, Collider* other, bool exit, F&& call) {
   SceneObject* objects[2] = {self->GetSceneObject(), nullptr};
@@ -86,7 +97,8 @@ void CallReceivers(Collider* self, Collider* other, bool exit, F&& call) {
   Ref<Collider> otherRef(other);
   for (SceneObject* o : objects) {
     if (!o || ObjectGone(o)) continue;
-    std::vector<Ref<Component>> comps;
+    ReceiverList list;
+    std::vector<Ref<Component>>& comps = *list;
     for (auto& comp : o->Components()) comps.emplace_back(comp.get());
     Ref<SceneObject> oref(o);
     for (auto& r : comps) {
@@ -145,12 +157,8 @@ void PhysicsWorld::DeliverCollision(const Pair& p, const std::vector<ContactPoin
 }
 
 void PhysicsWorld::OnAfterPhysicsStep() {
-  struct Seen {
-    Pair pair;
-    std::vector<ContactPoint> points;  // normals toward a
-  };
-  std::vector<Seen> seen;
-  std::unordered_map<PairKey, size_t, PairKeyHash> index;
+  seenCount_ = 0;
+  seenIndex_.clear();
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -167,24 +175,26 @@ void PhysicsWorld::OnAfterPhysicsStep() {
       bool swap = c1->GetInstanceId() < c0->GetInstanceId();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      Seen* s = nullptr;
+      SeenPair* s = nullptr;
       const uint64_t ia = a->GetInstanceId(), ib = b->GetInstanceId();
-      if (!seen.empty() && seen.back().pair.idA == ia && seen.back().pair.idB == ib) {
-        s = &seen.back();
-      } else if (auto it = index.find(PairKey{ia, ib}); it != index.end()) {
-        s = &seen[it->second];
+      if (seenCount_ > 0 && seen_[seenCount_ - 1].pair.idA == ia &&
+          seen_[seenCount_ - 1].pair.idB == ib) {
+        s = &seen_[seenCount_ - 1];
+      } else if (auto it = seenIndex_.find(PairKey{ia, ib}); it != seenIndex_.end()) {
+        s = &seen_[it->second];
       }
       if (!s) {
-        index.emplace(PairKey{ia, ib}, seen.size());
-        Seen e;
-        e.pair.idA = a->GetInstanceId();
-        e.pair.idB = b->GetInstanceId();
-        e.pair.a = a;
-        e.pair.b = b;
-        e.pair.trigger = a->IsTrigger() || b->IsTrigger();
-        e.pair.separation = pt.getDistance();
-        seen.push_back(std::move(e));
-        s = &seen.back();
+        seenIndex_.emplace(PairKey{ia, ib}, seenCount_);
+        if (seenCount_ == seen_.size()) seen_.emplace_back();
+        s = &seen_[seenCount_++];
+        s->points.clear();
+        s->pair = Pair{};
+        s->pair.idA = a->GetInstanceId();
+        s->pair.idB = b->GetInstanceId();
+        s->pair.a = a;
+        s->pair.b = b;
+        s->pair.trigger = a->IsTrigger() || b->IsTrigger();
+        s->pair.separation = pt.getDistance();
       }
       s->pair.separation = std::min(s->pair.separation, pt.getDistance());
       if (!s->pair.trigger) {
@@ -194,7 +204,9 @@ void PhysicsWorld::OnAfterPhysicsStep() {
       }
     }
   }
-  std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.pair < y.pair; });
+  const auto seenEnd = seen_.begin() + static_cast<std::ptrdiff_t>(seenCount_);
+  std::sort(seen_.begin(), seenEnd,
+            [](const SeenPair& x, const SeenPair& y) { return x.pair < y.pair; });
 
   // Bullet solves solids a little before they touch, so the speed of the impact is taken when
   // the pair first comes within the contact margin.
@@ -212,11 +224,13 @@ void PhysicsWorld::OnAfterPhysicsStep() {
     return nearIndex < near_.size() && near_[nearIndex].Same(p) ? &near_[nearIndex] : nullptr;
   };
 
-  std::vector<Pair> now;
-  std::vector<Seen*> entered;
+  std::vector<Pair>& now = pairsNext_;
+  now.clear();
+  std::vector<SeenPair*> entered;
   std::vector<Pair> stayed;
   size_t j = 0;
-  for (auto& s : seen) {
+  for (auto it = seen_.begin(); it != seenEnd; ++it) {
+    SeenPair& s = *it;
     while (j < pairs_.size() && pairs_[j] < s.pair) ++j;
     bool was = j < pairs_.size() && pairs_[j].Same(s.pair);
     float limit =
@@ -244,14 +258,15 @@ void PhysicsWorld::OnAfterPhysicsStep() {
       if (!(k < now.size() && now[k].Same(p)) && p.trigger && p.announced) exited.push_back(p);
     }
   }
-  pairs_ = now;
+  pairs_.swap(now);
+  now.clear();
   near_ = std::move(nearNow);
 
   auto queued = std::move(pendingExits_);
   pendingExits_.clear();
   for (auto& p : queued) Deliver(p, 2);
   for (auto& p : exited) Deliver(p, 2);
-  for (Seen* s : entered) {
+  for (SeenPair* s : entered) {
     // Announced before the calls: a side destroyed inside them still owes the other an exit.
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), s->pair);
     if (it == pairs_.end() || !it->Same(s->pair) || !s->pair.a || !s->pair.b) continue;

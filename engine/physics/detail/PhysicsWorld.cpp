@@ -92,6 +92,11 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  BuildBullet();
+  layersVersion_ = PhysicsLayers::Version();
+}
+
+void PhysicsWorld::BuildBullet() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -105,7 +110,6 @@ PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedRestitutionCallback = &MaxBounce;
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  layersVersion_ = PhysicsLayers::Version();
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -114,23 +118,26 @@ bool PhysicsWorld::Restart() {
   if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return false;
   // Bullet's trees and pair cache keep the shape of past scenes, and the order in which they
   // hand out objects decides ties: a new world plays the next scene as a fresh process would.
-  PhysicsWorld fresh;
-  std::swap(config_, fresh.config_);
-  std::swap(dispatcher_, fresh.dispatcher_);
-  std::swap(broadphase_, fresh.broadphase_);
-  std::swap(solver_, fresh.solver_);
-  std::swap(filter_, fresh.filter_);
-  std::swap(world_, fresh.world_);
+  // The collision configuration stays: with the world empty its pools hold nothing of the old
+  // scene, and filling new pools was most of a new world's cost (once per race in the lab).
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  filter_.reset();
+  BuildBullet();
   rayIndex_ = StaticRayIndex();
   rayCandidates_.clear();
   pairs_.clear();
   near_.clear();
   pendingExits_.clear();
+  dirtyColliders_.clear();
+  quietMoves_ = quietLayers_ = quietTree_ = watchedTree_ = 0;
   anyDirty_ = true;
   syncedFrame_ = -1;
   syncedFixedTime_ = -1;
   sequence_ = 0;
-  layersVersion_ = fresh.layersVersion_;
+  layersVersion_ = PhysicsLayers::Version();
   return true;
 }
 
@@ -142,6 +149,18 @@ Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
     }
   }
   return nullptr;
+}
+
+Rigidbody* PhysicsWorld::FoundBody(Collider* c) {
+  auto& st = c->State();
+  const uint64_t tree = Transform::HierarchyVersion();
+  if (st.foundHierarchy != tree || st.foundRegistrations != bodyRegistrations_) {
+    Rigidbody* found = FindBody(c);
+    if (found != st.foundBody) return found;
+    st.foundHierarchy = tree;
+    st.foundRegistrations = bodyRegistrations_;
+  }
+  return st.foundBody;
 }
 
 btTransform PhysicsWorld::BodyFrame(Rigidbody* b) {
@@ -161,13 +180,21 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
 
 // Registration.
 
+void PhysicsWorld::MarkDirty(Collider* c) {
+  // A registered collider that is dirty is on the list already.
+  if (!c->State().dirty) dirtyColliders_.push_back(c);
+  c->State().dirty = true;
+  anyDirty_ = true;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
   auto& st = c->State();
   if (st.registered) return;
   st.registered = true;
-  st.dirty = true;
   st.sequence = ++sequence_;
   colliders_.push_back(c);
+  st.dirty = true;
+  dirtyColliders_.push_back(c);
   anyDirty_ = true;
 }
 
@@ -179,6 +206,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   DetachPart(c);
   st.registered = false;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), c),
+                        dirtyColliders_.end());
 }
 
 void PhysicsWorld::ColliderDestroyed(Collider* c) {
@@ -187,8 +216,7 @@ void PhysicsWorld::ColliderDestroyed(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
-  c->State().dirty = true;
-  anyDirty_ = true;
+  MarkDirty(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
@@ -197,10 +225,11 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   st.registered = true;
   st.dirty = true;
   st.sequence = ++sequence_;
+  ++bodyRegistrations_;
   bodies_.push_back(b);
   // Colliders at and below the body may now belong to it.
   for (Collider* c : b->GetSceneObject()->GetComponentsInChildren<Collider>(true))
-    if (c->State().registered) c->State().dirty = true;
+    if (c->State().registered) MarkDirty(c);
   for (Joint* j : joints_) j->State().dirty = true;
   anyDirty_ = true;
 }
@@ -219,13 +248,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   RemoveBodyFromWorld(b);
   for (Collider* c : st.parts) {
     c->State().body = nullptr;
-    c->State().dirty = true;
+    MarkDirty(c);
   }
   // Triggers that rode on it are re-attached too.
   for (Collider* c : colliders_)
-    if (c->State().owner.body == b) c->State().dirty = true;
+    if (c->State().owner.body == b) MarkDirty(c);
   st.parts.clear();
   st.registered = false;
+  ++bodyRegistrations_;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   anyDirty_ = true;
 }
@@ -287,7 +317,7 @@ void PhysicsWorld::AddObject(Collider* c) {
   o->setInterpolationWorldTransform(frame);
   st.layer = c->GetSceneObject()->Layer();
   world_->addCollisionObject(o, GroupOf(st.layer), MaskOf(st.layer));
-  InvalidateRayIndex(o);
+  InvalidateRayIndex(o, true);
   st.inWorld = true;
 }
 
@@ -306,18 +336,20 @@ void PhysicsWorld::DetachPart(Collider* c) {
   anyDirty_ = true;
 }
 
-void PhysicsWorld::InvalidateRayIndex(const btCollisionObject* o) {
+void PhysicsWorld::InvalidateRayIndex(const btCollisionObject* o, bool came) {
   if (o->isStaticObject() && !btRigidBody::upcast(o))
     rayIndex_.InvalidateStatic();
+  else if (came)
+    rayIndex_.MovingCame(const_cast<btCollisionObject*>(o));
   else
-    rayIndex_.InvalidateMoving();
+    rayIndex_.MovingWent(o);
 }
 
 void PhysicsWorld::RemoveObject(Collider* c) {
   auto& st = c->State();
   if (st.inWorld && st.object) {
     world_->removeCollisionObject(st.object.get());
-    InvalidateRayIndex(st.object.get());
+    InvalidateRayIndex(st.object.get(), false);
   }
   st.inWorld = false;
 }
@@ -327,7 +359,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody* b) {
   if (st.inWorld) return;
   st.layer = b->GetSceneObject()->Layer();
   world_->addRigidBody(st.body.get(), GroupOf(st.layer), MaskOf(st.layer));
-  rayIndex_.InvalidateMoving();
+  rayIndex_.MovingCame(st.body.get());
   st.inWorld = true;
 }
 
@@ -335,7 +367,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* b) {
   auto& st = b->State();
   if (!st.inWorld) return;
   world_->removeRigidBody(st.body.get());
-  rayIndex_.InvalidateMoving();
+  rayIndex_.MovingWent(st.body.get());
   st.inWorld = false;
 }
 
@@ -358,7 +390,10 @@ void PhysicsWorld::RebuildCollider(Collider* c) {
   st.syncedVersion = t.Version();
   st.layer = c->GetSceneObject()->Layer();
   st.builtScale = t.LossyScale();
+  t.WatchMoves();
   st.foundBody = FindBody(c);
+  st.foundHierarchy = Transform::HierarchyVersion();
+  st.foundRegistrations = bodyRegistrations_;
   std::string error;
   std::unique_ptr<btCollisionShape> shape;
   if (Finite(st.builtScale) && Finite(c->Center()))
@@ -433,6 +468,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   st.parts.clear();
   for (Collider* c : colliders_)
     if (c->State().body == b && c->State().shape) st.parts.push_back(c);
+  b->GetTransform().WatchMoves();
   btTransform objectFrame = ObjectFrame(b->GetTransform());
   btTransform inverseObject = objectFrame.inverse();
   const btTransform oldOffset = st.offset;
@@ -582,36 +618,60 @@ void PhysicsWorld::Sync() {
   syncedFrame_ = Time::FrameCount();
   syncedFixedTime_ = Time::FixedTime();
   if (layersVersion_ != PhysicsLayers::Version()) Refilter();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    auto& st = c->State();
-    Transform& t = c->GetTransform();
-    int layer = c->GetSceneObject()->Layer();
-    if (!st.dirty && layer != st.layer) st.dirty = true;
-    if (!st.dirty && st.syncedVersion != t.Version()) {
-      st.syncedVersion = t.Version();
-      if (FindBody(c) != st.foundBody || glm::any(glm::notEqual(t.LossyScale(), st.builtScale))) {
-        st.dirty = true;
-      } else if (st.body) {
-        // A part on a child object that moved inside the body reshapes the body.
-        if (c->GetSceneObject() != st.body->GetSceneObject()) {
-          btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
-          if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-4f ||
-              std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
-            st.body->State().dirty = true;
+  // Nothing moved and no layer changed since a sync that left everything in step: only the
+  // colliders and bodies marked since need work (the runners' queries between steps).
+  const uint64_t moves = Transform::WatchedMoves();
+  const uint64_t layers = SceneObject::LayerChanges();
+  const uint64_t tree = Transform::HierarchyVersion();
+  const bool quiet = moves == quietMoves_ && layers == quietLayers_ && tree == quietTree_;
+  // After a change of parent the colliders' new ancestors are watched too.
+  const bool rewatch = !quiet && tree != watchedTree_;
+  marked_.swap(dirtyColliders_);
+  dirtyColliders_.clear();
+  if (quiet) {
+    // In registration order, as the pass over every collider would meet them.
+    std::sort(marked_.begin(), marked_.end(),
+              [](Collider* a, Collider* b) { return a->State().sequence < b->State().sequence; });
+    marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
+    for (Collider* c : marked_)
+      if (c->State().registered && c->State().dirty) RebuildCollider(c);
+  } else {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      Collider* c = colliders_[i];
+      auto& st = c->State();
+      Transform& t = c->GetTransform();
+      if (rewatch) t.WatchMoves();
+      int layer = c->GetSceneObject()->Layer();
+      if (!st.dirty && layer != st.layer) st.dirty = true;
+      if (!st.dirty && st.syncedVersion != t.Version()) {
+        st.syncedVersion = t.Version();
+        if (FoundBody(c) != st.foundBody ||
+            glm::any(glm::notEqual(t.LossyScale(), st.builtScale))) {
+          st.dirty = true;
+        } else if (st.body) {
+          // A part on a child object that moved inside the body reshapes the body.
+          if (c->GetSceneObject() != st.body->GetSceneObject()) {
+            btTransform rel = ObjectFrame(st.body->GetTransform()).inverse() * ColliderFrame(c);
+            if (glm::length(ToGlm(rel.getOrigin()) - st.localPosition) > 1e-4f ||
+                std::abs(glm::dot(ToGlm(rel.getRotation()), st.localRotation)) < 1 - 1e-6f)
+              st.body->State().dirty = true;
+          }
+        } else {
+          PushPose(c);
         }
-      } else {
-        PushPose(c);
       }
+      if (st.dirty) RebuildCollider(c);
     }
-    if (st.dirty) RebuildCollider(c);
   }
+  marked_.clear();
   for (Rigidbody* b : bodies_) {
     auto& st = b->State();
     if (st.dirty) {
       RebuildBody(b);
       continue;
     }
+    if (quiet) continue;
+    if (rewatch) b->GetTransform().WatchMoves();
     if (st.inWorld && b->GetSceneObject()->Layer() != st.layer) {
       RemoveBodyFromWorld(b);
       AddBodyToWorld(b);
@@ -628,6 +688,13 @@ void PhysicsWorld::Sync() {
   for (Joint* j : joints_)
     if (j->State().dirty) RebuildJoint(j);
   anyDirty_ = false;
+  if (rewatch) watchedTree_ = tree;
+  // A sync that moved something itself (a lifted body) left the versions behind it.
+  const bool still = Transform::WatchedMoves() == moves && SceneObject::LayerChanges() == layers &&
+                     Transform::HierarchyVersion() == tree;
+  quietMoves_ = still ? moves : 0;
+  quietLayers_ = still ? layers : 0;
+  quietTree_ = still ? tree : 0;
   syncing_ = false;
 }
 

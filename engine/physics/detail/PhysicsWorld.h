@@ -2,6 +2,7 @@
 // Inside the physics module only: the Bullet world and the state the components keep in it.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -60,6 +61,9 @@ struct ColliderState {
   glm::quat localRotation{1, 0, 0, 0};
   float grownBy = 0;  // the shape got this much longer downward (world units) since last built
   uint64_t sequence = 0;
+  // The tree and the bodies' registrations foundBody was found under: while both stand, it holds.
+  uint64_t foundHierarchy = 0;
+  uint64_t foundRegistrations = ~0ull;
 };
 
 struct BodyState {
@@ -103,6 +107,22 @@ struct Pair {
   glm::vec3 approach{0};  // b's velocity minus a's when the two first came near
   bool operator<(const Pair& o) const { return idA < o.idA || (idA == o.idA && idB < o.idB); }
   bool Same(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+  }
+};
+
+// A pair met in the contact manifolds of the last step, with its contact points.
+struct SeenPair {
+  Pair pair;
+  std::vector<ContactPoint> points;  // normals toward a
 };
 
 class PhysicsWorld final : public Subsystem {
@@ -155,12 +175,15 @@ class PhysicsWorld final : public Subsystem {
 
  private:
   PhysicsWorld();
+  void BuildBullet();  // everything but the collision configuration
+  void MarkDirty(Collider* c);
+  Rigidbody* FoundBody(Collider* c);
   void RebuildCollider(Collider* c);
   void RebuildBody(Rigidbody* b);
   void RebuildJoint(Joint* j);
   void AddObject(Collider* c);
   void RemoveObject(Collider* c);
-  void InvalidateRayIndex(const btCollisionObject* o);
+  void InvalidateRayIndex(const btCollisionObject* o, bool came);
   void DetachPart(Collider* c);
   void AddBodyToWorld(Rigidbody* b);
   void RemoveBodyFromWorld(Rigidbody* b);
@@ -189,6 +212,17 @@ class PhysicsWorld final : public Subsystem {
   double syncedFixedTime_ = -1;
   uint64_t layersVersion_ = 0;
   uint64_t sequence_ = 0;
+  uint64_t bodyRegistrations_ = 0;  // bodies registered or unregistered so far
+  // Colliders marked dirty since the last sync (some may be clean again by now).
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<Collider*> marked_;
+  // Watched transform moves, layer changes and the tree's shape as of the end of the last sync,
+  // when that sync left every collider and body in step with its transform and layer (0: it
+  // did not).
+  uint64_t quietMoves_ = 0;
+  uint64_t quietLayers_ = 0;
+  uint64_t quietTree_ = 0;
+  uint64_t watchedTree_ = 0;  // the tree's shape when every transform was last watched
 
   StaticRayIndex rayIndex_;  // rebuilt whenever objects come, go or a static one moves
   std::vector<btCollisionObject*> rayCandidates_;
@@ -196,6 +230,11 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Pair> pairs_;         // overlaps and contacts after the last step, sorted
   std::vector<Pair> near_;          // solids in each other's contact margin, not yet touching
   std::vector<Pair> pendingExits_;  // trigger exits of disabled colliders, for the next step
+  // Kept from step to step so that reading the manifolds allocates nothing once warm.
+  std::vector<SeenPair> seen_;  // the first seenCount_ are this step's
+  size_t seenCount_ = 0;
+  std::vector<Pair> pairsNext_;
+  std::unordered_map<PairKey, size_t, PairKeyHash> seenIndex_;
 };
 
 }  // namespace Engine::detail

@@ -62,12 +62,23 @@ void StaticRayIndex::Build(const btCollisionWorld& world) {
       continue;
     }
     const btDbvtVolume* box = BoxOf(statics[i]);
-    sorted_.push_back({box->Mins()[axis_], box->Maxs()[axis_], statics[i]});
+    sorted_.push_back(
+        {box->Mins()[axis_], box->Maxs()[axis_], box->Mins(), box->Maxs(), statics[i]});
     longest_ = std::max(longest_, lengths[i]);
   }
   std::sort(sorted_.begin(), sorted_.end(),
             [](const Entry& a, const Entry& b) { return a.min < b.min; });
   valid_ = true;
+}
+
+void StaticRayIndex::MovingCame(btCollisionObject* o) {
+  if (movingValid_ && Moving(o)) moving_.push_back(o);
+}
+
+void StaticRayIndex::MovingWent(const btCollisionObject* o) {
+  if (!movingValid_) return;
+  auto it = std::find(moving_.begin(), moving_.end(), o);
+  if (it != moving_.end()) moving_.erase(it);
 }
 
 void StaticRayIndex::GatherMoving(const btCollisionWorld& world) {
@@ -113,8 +124,13 @@ void StaticRayIndex::Candidates(const btCollisionWorld& world, const btVector3& 
   const float from = lo[axis_] - longest_;
   auto it = std::lower_bound(sorted_.begin(), sorted_.end(), from,
                              [](const Entry& e, float v) { return e.min < v; });
-  for (; it != sorted_.end() && it->min <= hi[axis_]; ++it)
-    if (it->max >= lo[axis_] && Meets(it->object, lo, hi)) out.push_back(it->object);
+  for (; it != sorted_.end() && it->min <= hi[axis_]; ++it) {
+    if (it->max < lo[axis_]) continue;
+    if (it->lo.x() > hi.x() || it->lo.y() > hi.y() || it->lo.z() > hi.z() || it->hi.x() < lo.x() ||
+        it->hi.y() < lo.y() || it->hi.z() < lo.z())
+      continue;
+    if (Meets(it->object, lo, hi)) out.push_back(it->object);
+  }
   std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
     return a->getWorldArrayIndex() < b->getWorldArrayIndex();
   });

@@ -15,8 +15,12 @@ class StaticRayIndex {
  public:
   // A static object came, went or moved: everything is rebuilt before the next query.
   void InvalidateStatic() { valid_ = false; }
-  // A moving object came or went: the list of moving objects is gathered again.
+  // Moving objects came or went in ways not told one by one: the list is gathered again.
   void InvalidateMoving() { movingValid_ = false; }
+  // One moving object came into the world or left it (the runners' bodies, rebuilt each time a
+  // capsule changes): the list follows without a pass over every object.
+  void MovingCame(btCollisionObject* o);
+  void MovingWent(const btCollisionObject* o);
 
   // The objects whose boxes meet the box [lo, hi], in the world's own order (so that ties
   // between equally near hits resolve as a pass over every object would).
@@ -27,6 +31,11 @@ class StaticRayIndex {
   struct Entry {
     float min;
     float max;
+    // The box when indexed: a static box only shrinks after that (when the broadphase moves it
+    // to its tree of still objects) until the object moves and the index is rebuilt, so a box
+    // clear of it is clear of the live one too.
+    btVector3 lo;
+    btVector3 hi;
     btCollisionObject* object;
   };
   void Build(const btCollisionWorld& world);

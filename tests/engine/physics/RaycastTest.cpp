@@ -99,6 +99,27 @@ TEST_F(RaycastTest, SeesObjectsMovedOrCreatedSinceTheLastStep) {
   EXPECT_EQ(hit.collider->GetSceneObject(), gem);
 }
 
+// Between two steps a query only looks again at what moved; a collider given a new parent
+// must follow that parent's later moves there too.
+TEST_F(RaycastTest, SeesCollidersMovedByANewParentBetweenSteps) {
+  Steps(1);
+  auto* zone = key->GetComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->GetSceneObject(), plain);
+  SceneObject* holder = SceneObject::Create("Holder");
+  plain->GetTransform().SetParent(&holder->GetTransform());
+  zone->SetSize({1.5f, 1, 1});  // something else changes too, so the next query syncs
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->GetSceneObject(), plain);
+  holder->GetTransform().SetPosition({20, 0, 0});
+  zone->SetSize({1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->GetSceneObject(), plain);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->GetSceneObject(), gem);
+}
+
 TEST_F(RaycastTest, RayFromScreenPointUsesTheCamerasRay) {
   Screen::SetRayProvider([](const glm::vec2& p) { return Ray{{p.x / 100.0f, 20, 0}, {0, -1, 0}}; });
   RaycastHit hit;
