@@ -91,7 +91,12 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // A race holds a few dozen contact manifolds at most: small pools (Bullet takes from the heap
+  // past them) spare every start filling Bullet's default 4,096-entry pools, about 4 MB.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   BuildBullet();
   layersVersion_ = PhysicsLayers::Version();
 }
