@@ -145,12 +145,24 @@ void Player::FallGuard() {
     return;
   }
   const auto& fall = Config::Gameplay().character.fall;
-  if (!stood_ || fall.resetDepth <= 0 || p.y > lastStood_.y - fall.resetDepth) return;
-  // Deep under the last footing: only a runner with no floor left below it goes back.
+  if (!stood_ || fall.resetDepth <= 0) return;
+  const glm::vec3 v = rigid->Velocity();
+  const bool deep = p.y <= lastStood_.y - fall.resetDepth;
+  // Falling with no floor left below: deep under the last footing, or under the track itself
+  // (a fast landing can carry a runner through the thin floor in one step).
+  if (v.y >= 0 && !deep) return;
   Engine::RaycastHit hit;
   if (Engine::Physics::Raycast(p, {0, -1, 0}, hit, Engine::Physics::kMaxReach,
                                PhysicsLayer::FloorMask()))
     return;
+  if (Engine::Physics::Raycast(p, {0, 1, 0}, hit, Engine::Physics::kMaxReach,
+                               PhysicsLayer::FloorMask())) {
+    // Back on top where it went through, still running: nothing of its race is lost.
+    rigid->SetPosition(hit.point + glm::vec3(0, fall.lift, 0));
+    rigid->SetVelocity({v.x, 0, v.z});
+    return;
+  }
+  if (!deep) return;
   rigid->SetPosition(lastStood_ + glm::vec3(0, fall.lift, 0));
   rigid->SetVelocity({0, 0, 0});
   rigid->SetAngularVelocity({0, 0, 0});

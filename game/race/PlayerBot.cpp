@@ -5,6 +5,7 @@
 #include "game/data/Config.h"
 #include "game/data/info/PlayInfo.h"
 #include "game/race/Parachute.h"
+#include "game/race/PlayerCombo.h"
 #include "game/race/Playground.h"
 #include "game/race/press/GroundRule.h"
 
@@ -41,12 +42,25 @@ Engine::Routine PlayerBot::Redraw() {
   }
 }
 
+// The ranks are settled: a bot still short of the line fills its combo gauge fast and gets the
+// push, so that no runner keeps the end waiting.
+void PlayerBot::Hurry() {
+  const float seconds = Config::Difficulty().botHurrySeconds;
+  PlayerCombo* combo = player->combo.Get();
+  if (seconds <= 0 || player->LevelEndEntered || !combo) return;
+  if (combo->CanCombo && !combo->done && !combo->isOnCombo) {
+    const float count = static_cast<float>(Config::Combo().count);
+    combo->SetValue(combo->Value() + count / seconds * Engine::Time::FixedDeltaTime());
+  }
+}
+
 void PlayerBot::OnPhysicsStep() {
   if (!player) return;
   Engine::Transform& t = GetTransform();
   // Once the player's runner is across the line the ranks are settled: the bots hurry to the
   // end zones instead of keeping the player waiting.
-  if (Playground::player && Playground::player->LevelEndEntered && player->rigid) {
+  const bool settled = Playground::player && Playground::player->LevelEndEntered;
+  if (settled && player->rigid) {
     player->rigid->SetDrag(0);
   } else if (const float reach = Config::Difficulty().botCatchUp;
              reach > 0 && Playground::player && player->rigid) {
@@ -60,6 +74,7 @@ void PlayerBot::OnPhysicsStep() {
     player->press.standBy = true;
     return;
   }
+  if (settled) Hurry();
   // A canopy slows the fall to a drift: let go after a short while, and press no more until
   // back on the ground, so the bot comes down.
   if (player->isGrounded) {

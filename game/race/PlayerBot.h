@@ -8,7 +8,8 @@ namespace Zel {
 // Drives a computer runner with the same press, hold and release a finger gives: walks when
 // slow on level or rising ground and before a rise, rolls downhill, and mostly holds when high
 // in the air, for a short while under an open canopy. A bot too far ahead of the player's runner
-// stands by. What it decides goes into the runner's press record, acted on at the next step.
+// stands by; once the player's runner is across the line, a bot short of it hurries. What it
+// decides goes into the runner's press record, acted on at the next step.
 class PlayerBot : public Engine::Component {
  public:
   using State = Press;
@@ -32,6 +33,7 @@ class PlayerBot : public Engine::Component {
 
  private:
   Engine::Routine Redraw();
+  void Hurry();
 };
 
 }  // namespace Zel

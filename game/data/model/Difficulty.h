@@ -21,8 +21,11 @@ struct Difficulty {
   // A bot further than this (metres along the track) behind the player's runner has no drag
   // until it is back within it; 0 keeps the drag on everywhere.
   float botCatchUp = 0;
+  // Once the player's runner is across the line, a bot still short of it fills its combo gauge
+  // in this many seconds and so gets the push: no runner keeps the end waiting. 0: no hurry.
+  float botHurrySeconds = 0;
   ZEL_RECORD(Difficulty, numberOfLevels, curveAllLevels, curveEachLevel, levelLength, botDrag,
-             botCatchUp)
+             botCatchUp, botHurrySeconds)
 };
 
 }  // namespace Zel::Model

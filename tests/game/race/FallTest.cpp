@@ -45,4 +45,33 @@ TEST_F(RaceFixture, ARunnerOffTheTrackIsSetBackWhereItLastStood) {
   EXPECT_LT(low, -140) << "it reached the floor far below";
 }
 
+// A fast landing can carry a runner through the thin floor in one step. Under the track, with
+// no floor below, it is put back on top at once where it went through, with its forward speed,
+// instead of drifting on under the track until the deep-fall rule takes it back.
+TEST_F(RaceFixture, ARunnerThroughTheFloorIsPutBackOnTopAtOnce) {
+  SceneObject* root = Zel::Playground::Instance()->GetSceneObject();
+  Floor(0, 0, {10, 1, 200});
+  auto* p = Zel::Factory::Players::Create(0, root, 0, false)->GetComponent<Zel::Player>();
+  Zel::Playground::player = p;
+  p->GetTransform().SetPosition({0, 1.2f, 0});
+  Seconds(1);
+  p->PointerIsDown();
+  Frames(3);
+  p->PointerIsUp();  // rolling
+  Seconds(0.5);
+  ASSERT_TRUE(p->isGrounded);
+
+  p->rigid->SetPosition({0, -4, 20});
+  p->rigid->SetVelocity({0, -30, 25});
+  Frames(3);
+  const glm::vec3 at = p->GetTransform().Position();
+  EXPECT_GT(at.y, 0) << "still under the floor";
+  EXPECT_GT(at.z, 20);
+  EXPECT_LT(at.z, 25);
+  EXPECT_GT(p->CurrentVelocity().z, 20) << "it keeps running";
+  Seconds(1);
+  EXPECT_TRUE(p->isGrounded);
+  EXPECT_GT(p->GetTransform().Position().z, 35);
+}
+
 }  // namespace RaceTest

@@ -225,4 +225,35 @@ TEST_F(Runner, ComboGaugeFillsOnTheHudOfRealRunnerTemplates) {
   }
 }
 
+// Once the player's runner is across the line the ranks are settled and a bot short of the line
+// hurries: its gauge fills fast, shown on its HUD, and gives it the push. Not before the
+// player's crossing, and not without the setting.
+TEST_F(Runner, BotsShortOfTheLineHurryOnceThePlayerIsAcross) {
+  Floor(0, 0, {20, 1, 2000});
+  for (float seconds : {0.0f, 1.0f}) {
+    Zel::Config::Difficulty().botHurrySeconds = seconds;
+    Player* you = Make(0, 0);
+    Player* bot = Make(1, 1, true);
+    Zel::Playground::player = you;
+    auto* driver = bot->GetSceneObject()->AddComponent<Zel::PlayerBot>();
+    you->GetTransform().SetPosition({2.25f, 1.12f, 150});  // far ahead
+    Frames(2);
+    driver->minVelocity = 8;  // above the walking speed: too slow to fill the gauge itself
+    Seconds(1);
+    EXPECT_EQ(bot->combo->Value(), 0) << "no hurry before the player's crossing";
+
+    you->LevelEndEnteryCollided();
+    bool fired = false;
+    float shown = 0;
+    for (int f = 0; f < 90; ++f) {
+      Frames(1);
+      fired = fired || bot->combo->isOnCombo;
+      shown = std::max(shown, bot->playerUI->comboPercent);
+    }
+    EXPECT_EQ(fired, seconds > 0) << "hurry " << seconds;
+    EXPECT_EQ(shown > 0.5f, seconds > 0) << "hurry " << seconds;
+    for (Player* p : {you, bot}) World::Get().DestroyNow(p->GetSceneObject());
+  }
+}
+
 }  // namespace RaceTest

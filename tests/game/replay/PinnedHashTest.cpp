@@ -14,10 +14,8 @@ namespace {
 // content), say so in its commit, and take them from race_hashes. A speed change, a refactor or a
 // new picture never changes them.
 //
-// Last taken when every runner driver went through one press record per physics step, acted on
-// at the start of the step (the bots' presses one step later than before), and the race got its
-// own random source from its start (strides, hops, contact sounds and the bots drawing from it),
-// together with the tuned water pipe, end section and bot catch-up of the same change.
+// Last taken when the bots short of the line got their hurry once the player's runner is
+// across it (difficulty.botHurrySeconds: the gauge fills fast and gives the push).
 struct Pinned {
   int level;
   uint64_t seed;
@@ -25,8 +23,8 @@ struct Pinned {
   uint64_t hash;
 };
 constexpr Pinned kPinned[] = {
-    {3, 1, 2601, 0x97b958440cdc086eull},
-    {5, 2, 1826, 0x6292eab4894eb636ull},
+    {3, 1, 2601, 0x425a7212d4ab90aeull},
+    {5, 2, 1826, 0x48c4ce0ac4f1d199ull},
     {7, 3, 2188, 0x92d153d5fe11cfc4ull},
 };
 
