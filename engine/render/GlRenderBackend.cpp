@@ -300,6 +300,18 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     ++stats_.drawCalls;
     stats_.triangles += gm.indexCount / 3;
   };
+  // A mesh's box in the world and its distance key; false, and counted, when it is out of view.
+  auto place = [&](const glm::mat4& model, const GlMesh& gm, glm::vec3& lo, glm::vec3& hi,
+                   float& key) {
+    Frustum::WorldBox(model, gm.boundsMin, gm.boundsMax, lo, hi);
+    if (!frustum.Meets(lo, hi)) {
+      ++stats_.culled;
+      return false;
+    }
+    const glm::vec3 c = (lo + hi) * 0.5f;
+    key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    return true;
+  };
 
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (!r->visible || !r->IsActiveAndEnabled() ||
@@ -313,13 +325,8 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     if (!mat) continue;
     const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
     glm::vec3 lo, hi;
-    Frustum::WorldBox(model, gm->boundsMin, gm->boundsMax, lo, hi);
-    if (!frustum.Meets(lo, hi)) {
-      ++stats_.culled;
-      continue;
-    }
-    const glm::vec3 c = (lo + hi) * 0.5f;
-    const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    float key = 0;
+    if (!place(model, *gm, lo, hi, key)) continue;
     // A mesh that covers a few pixels draws its coarse version when it has one.
     if (const auto& coarse = f->SharedMesh()->coarse; coarse && !ortho) {
       const float radiusPx = glm::length(hi - lo) * 0.5f / std::max(key, 1e-3f) * pixelsPerUnit;
@@ -340,13 +347,8 @@ void GlRenderBackend::DrawCamera(Camera& cam, const std::vector<UiDrawList>* ui)
     if (!gm || !mat) continue;
     const glm::mat4 model = b->Parent()->GetTransform().LocalToWorldMatrix();
     glm::vec3 lo, hi;
-    Frustum::WorldBox(model, gm->boundsMin, gm->boundsMax, lo, hi);
-    if (!frustum.Meets(lo, hi)) {
-      ++stats_.culled;
-      continue;
-    }
-    const glm::vec3 c = (lo + hi) * 0.5f;
-    const float key = ortho ? glm::dot(c - camPos, camFwd) : glm::length(c - camPos);
+    float key = 0;
+    if (!place(model, *gm, lo, hi, key)) continue;
     opaque.push_back({&res_->Program(mat->Shader()), key, gm, mat, model});
   }
   // Opaque: by program (few), then front to back so the depth test rejects what is hidden
