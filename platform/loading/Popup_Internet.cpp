@@ -4,6 +4,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/KeyValueStore.h"
 #include "engine/util/Random.h"
+#include "frame/AudioManager.h"
 #include "frame/GameManager.h"
 #include "frame/ui/UiShowHide.h"
 #include "services/profile/Profile.h"
@@ -34,7 +35,9 @@ void Popup_Internet::OnStart() {
   if (window) restPosition_ = window->AnchoredPosition();
   if (backButton)
     backButton->onClick.Add([self = Engine::Ref<Popup_Internet>(this)] {
-      if (self) self->TryClose();
+      if (!self) return;
+      if (self->clickSound) Lumora::AudioManager::PlaySound(self->clickSound);
+      self->TryClose();
     });
   Lumora::UiShowHide::ShowAll(&t);
 }

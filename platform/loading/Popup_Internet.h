@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "engine/assets/AssetField.h"
+#include "engine/assets/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/GameState.h"
@@ -16,7 +19,9 @@ class Popup_Internet : public Lumora::GameState {
   static constexpr float kShakeOffset = 10;
 
   Engine::Ref<Engine::UI::Button> backButton;
-  ZEL_FIELDS(Lumora::GameState, backButton)
+  // Played at each press of the button, like every other button's click.
+  std::shared_ptr<Engine::AudioClip> clickSound;
+  ZEL_FIELDS(Lumora::GameState, backButton, clickSound)
 
   Engine::Ref<Engine::RectTransform> window;  // the first child: what shakes
   float shakeTime = kShakeSeconds;            // so it shakes as it appears

@@ -145,7 +145,8 @@ def internet():
         rect((0, 0), (1, 1)),
         image([0, 0, 0, 0.7]),
         {'type': 'Popup_Internet', 'fields': {
-            'backButton': {'path': 'Window/Panel/OkButton', 'component': 'Button'}}}], [
+            'backButton': {'path': 'Window/Panel/OkButton', 'component': 'Button'},
+            'clickSound': 'Sounds/Race/ButtonClick'}}], [
         node('Window', [rect((0.5, 0.5), (0.5, 0.5), (900, 700))], [
             node('Panel', [rect((0, 0), (1, 1)), image([0.16, 0.2, 0.32, 1])] + show_hide(5, 8), [
                 node('Title', [rect((0, 1), (1, 1), (-60, 120), (0, -40), (0.5, 1)),

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "frame/AudioManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
@@ -220,7 +223,9 @@ TEST_F(LoadingTest, TheConnectivityPopupOpensOnlyOverTheMainStateOfflineFromMinL
   }
 }
 
-TEST_F(LoadingTest, TheConnectivityPopupShakesAndClosesOnlyWithTheNetworkBack) {
+TEST_F(LoadingTest, TheConnectivityPopupShakesClicksAndClosesOnlyWithTheNetworkBack) {
+  Engine::AudioSystem::Install(std::make_unique<Engine::NullAudioBackend>());
+  Lumora::AudioManager::OnInitialize();
   SetOnline(false);
   LoadingStartup::InstallConnectivity();
   AnnounceState("State_Main");
@@ -242,7 +247,10 @@ TEST_F(LoadingTest, TheConnectivityPopupShakesAndClosesOnlyWithTheNetworkBack) {
   EXPECT_EQ(popup->window->AnchoredPosition(), glm::vec2(0));
 
   popup->Back();
+  ASSERT_TRUE(popup->clickSound);
+  const int clicks = Lumora::AudioManager::soundSource->OneShotCount();
   popup->backButton->onClick.Invoke();
+  EXPECT_EQ(Lumora::AudioManager::soundSource->OneShotCount(), clicks + 1) << "the press clicks";
   Frames(2);
   EXPECT_EQ(OpenInternetPopup(), popup) << "offline it stays";
   EXPECT_GT(popup->shakeTime, 0);
@@ -250,6 +258,7 @@ TEST_F(LoadingTest, TheConnectivityPopupShakesAndClosesOnlyWithTheNetworkBack) {
   SetOnline(true);
   popup->backButton->onClick.Invoke();
   EXPECT_EQ(OpenInternetPopup(), nullptr);
+  Engine::AudioSystem::Uninstall();
 }
 
 TEST_F(LoadingTest, MinLevelComesFromTheRemoteValueOrStays) {
